@@ -10,9 +10,12 @@ const std::string Accept = "Accept: text/html,application/xhtml+xml,application/
 HttpUrl Resolve(const std::u16string& url) { return ResolveUrl(url, std::nullopt); }
 
 struct PingRequestCase {
+    const char* Name;
     std::u16string Url;
     std::string Expected;
 };
+
+void PrintTo(const PingRequestCase& param, std::ostream* out) { *out << param.Name; }
 
 class PingRequestBytes : public testing::TestWithParam<PingRequestCase> {};
 
@@ -25,14 +28,21 @@ TEST_P(PingRequestBytes, AreExact) {
 INSTANTIATE_TEST_SUITE_P(
     Urls, PingRequestBytes,
     testing::Values(
-        PingRequestCase{u"http://example.com", "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
-        PingRequestCase{u"http://example.com:8080/ping?x=1", "GET /ping?x=1 HTTP/1.1\r\nHost: example.com:8080\r\n" + Accept + "\r\n"},
-        PingRequestCase{u"http://example.com/a/page.html#section", "GET /a/page.html HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
-        PingRequestCase{u"http://example.com/a b/caf\u00e9?q=\u00fc%20", "GET /a b/caf??q=?%20 HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
-        PingRequestCase{u"https://example.com:443/", "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
-        PingRequestCase{u"http://example.com:443/", "GET / HTTP/1.1\r\nHost: example.com:443\r\n" + Accept + "\r\n"},
-        PingRequestCase{u"http://[::1]:8080/", "GET / HTTP/1.1\r\nHost: [::1]:8080\r\n" + Accept + "\r\n"},
-        PingRequestCase{u"http://user:secret@example.com/", "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"}));
+        PingRequestCase{"DefaultPort", u"http://example.com", "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
+        PingRequestCase{"PortAndQuery", u"http://example.com:8080/ping?x=1",
+                        "GET /ping?x=1 HTTP/1.1\r\nHost: example.com:8080\r\n" + Accept + "\r\n"},
+        PingRequestCase{"FragmentLeftOut", u"http://example.com/a/page.html#section",
+                        "GET /a/page.html HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
+        PingRequestCase{"NonAsciiAsQuestionMarks", u"http://example.com/a b/caf\u00e9?q=\u00fc%20",
+                        "GET /a b/caf??q=?%20 HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
+        PingRequestCase{"HttpsDefaultPortLeftOut", u"https://example.com:443/",
+                        "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
+        PingRequestCase{"HttpsPortOnHttpKept", u"http://example.com:443/",
+                        "GET / HTTP/1.1\r\nHost: example.com:443\r\n" + Accept + "\r\n"},
+        PingRequestCase{"Ipv6Literal", u"http://[::1]:8080/", "GET / HTTP/1.1\r\nHost: [::1]:8080\r\n" + Accept + "\r\n"},
+        PingRequestCase{"UserInfoLeftOut", u"http://user:secret@example.com/",
+                        "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"}),
+    [](const testing::TestParamInfo<PingRequestCase>& info) { return std::string(info.param.Name); });
 
 TEST(HttpRequest, OptionalHeadersComeInOrderWhenSet) {
     RequestHeaderSettings settings;
