@@ -21,7 +21,8 @@ void PrintTo(const PingRequestCase& param, std::ostream* out) { *out << param.Na
 class PingRequestBytes : public testing::TestWithParam<PingRequestCase> {};
 
 // What a ping sends: only "Host" and "Accept", the target as browsers encode it.
-TEST_P(PingRequestBytes, AreExact) {
+TEST_P(PingRequestBytes, AreExact)
+{
     const PingRequestCase& testCase = GetParam();
     EXPECT_EQ(BuildGetRequest(Resolve(testCase.Url), {}, u"", RequestTargetForm::Origin), testCase.Expected);
 }
@@ -29,28 +30,30 @@ TEST_P(PingRequestBytes, AreExact) {
 INSTANTIATE_TEST_SUITE_P(
     Urls, PingRequestBytes,
     testing::Values(
-        PingRequestCase{"DefaultPort", u"http://example.com", "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
+        PingRequestCase{"DefaultPort", u"http://example.com",
+                        "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
         PingRequestCase{"PortAndQuery", u"http://example.com:8080/ping?x=1",
                         "GET /ping?x=1 HTTP/1.1\r\nHost: example.com:8080\r\n" + Accept + "\r\n"},
         PingRequestCase{"FragmentLeftOut", u"http://example.com/a/page.html#section",
                         "GET /a/page.html HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
         // Outside printable ASCII and the space as UTF-8 bytes; an existing %XX and other signs as written.
-        PingRequestCase{"NonAsciiAndSpacePercentEncoded",
-                        u"http://example.com/a b/caf\u00e9?q=\u00fc%20&u=https://x/~y",
-                        "GET /a%20b/caf%C3%A9?q=%C3%BC%20&u=https://x/~y HTTP/1.1\r\nHost: example.com\r\n" + Accept +
-                            "\r\n"},
+        PingRequestCase{
+            "NonAsciiAndSpacePercentEncoded", u"http://example.com/a b/caf\u00e9?q=\u00fc%20&u=https://x/~y",
+            "GET /a%20b/caf%C3%A9?q=%C3%BC%20&u=https://x/~y HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
         PingRequestCase{"BeyondTheBasicPlaneAsFourBytes", u"http://example.com/\U0001F600%zz",
                         "GET /%F0%9F%98%80%zz HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
         PingRequestCase{"HttpsDefaultPortLeftOut", u"https://example.com:443/",
                         "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"},
         PingRequestCase{"HttpsPortOnHttpKept", u"http://example.com:443/",
                         "GET / HTTP/1.1\r\nHost: example.com:443\r\n" + Accept + "\r\n"},
-        PingRequestCase{"Ipv6Literal", u"http://[::1]:8080/", "GET / HTTP/1.1\r\nHost: [::1]:8080\r\n" + Accept + "\r\n"},
+        PingRequestCase{"Ipv6Literal", u"http://[::1]:8080/",
+                        "GET / HTTP/1.1\r\nHost: [::1]:8080\r\n" + Accept + "\r\n"},
         PingRequestCase{"UserInfoLeftOut", u"http://user:secret@example.com/",
                         "GET / HTTP/1.1\r\nHost: example.com\r\n" + Accept + "\r\n"}),
     [](const testing::TestParamInfo<PingRequestCase>& info) { return std::string(info.param.Name); });
 
-TEST(HttpRequest, OptionalHeadersComeInOrderWhenSet) {
+TEST(HttpRequest, OptionalHeadersComeInOrderWhenSet)
+{
     RequestHeaderSettings settings;
     settings.Referer = u"http://ref.example/";
     settings.UserAgent = u"Agent/1.0 \u00e9";
@@ -65,14 +68,16 @@ TEST(HttpRequest, OptionalHeadersComeInOrderWhenSet) {
                   "Cookie: a=1; b=2\r\n\r\n");
 }
 
-TEST(HttpRequest, ControlCharactersCannotSplitTheRequest) {
+TEST(HttpRequest, ControlCharactersCannotSplitTheRequest)
+{
     const HttpUrl url = ResolveUrl(u"/next\r\nX-Injected: 1\tz", Resolve(u"http://h/"));
     EXPECT_EQ(BuildGetRequest(url, {}, u"c=1\r\nEvil: 2", RequestTargetForm::Origin),
               "GET /next%0D%0AX-Injected:%201%09z HTTP/1.1\r\nHost: h\r\n" + Accept + "Cookie: c=1??Evil: 2\r\n\r\n");
 }
 
 // A request line past 64 KiB is refused before anything is sent; one at the limit goes out.
-TEST(HttpRequest, RequestLineIsAtMost64KiB) {
+TEST(HttpRequest, RequestLineIsAtMost64KiB)
+{
     const std::string fixed = "GET / HTTP/1.1";
     const std::u16string longest(MaxRequestLineBytes - fixed.size(), u'a');
     EXPECT_NO_THROW(BuildGetRequest(Resolve(u"http://h/" + longest), {}, u"", RequestTargetForm::Origin));
@@ -84,7 +89,8 @@ TEST(HttpRequest, RequestLineIsAtMost64KiB) {
     }
 }
 
-TEST(HttpRequest, ProxyCredentialsAreSentOnlyWithBasicAuthentication) {
+TEST(HttpRequest, ProxyCredentialsAreSentOnlyWithBasicAuthentication)
+{
     RequestHeaderSettings settings;
     settings.ProxyUsername = u"user";
     settings.ProxyPassword = u"pw";
@@ -92,12 +98,14 @@ TEST(HttpRequest, ProxyCredentialsAreSentOnlyWithBasicAuthentication) {
     EXPECT_EQ(request.find("Proxy-Authorization"), std::string::npos) << request;
 }
 
-TEST(HttpRequest, ProxyGetsTheAbsoluteUrlWithoutUserInfoAndFragment) {
+TEST(HttpRequest, ProxyGetsTheAbsoluteUrlWithoutUserInfoAndFragment)
+{
     EXPECT_EQ(BuildGetRequest(Resolve(u"http://u:p@example.com:8080/a/b?q#f"), {}, u"", RequestTargetForm::Absolute),
               "GET http://example.com:8080/a/b?q HTTP/1.1\r\nHost: example.com:8080\r\n" + Accept + "\r\n");
 }
 
-TEST(HttpRequest, ConnectNamesHostAndPortAndCarriesTheProxyHeaders) {
+TEST(HttpRequest, ConnectNamesHostAndPortAndCarriesTheProxyHeaders)
+{
     RequestHeaderSettings settings;
     settings.BasicAuthentication = true;
     settings.ProxyUsername = u"u";
@@ -108,13 +116,20 @@ TEST(HttpRequest, ConnectNamesHostAndPortAndCarriesTheProxyHeaders) {
               "Proxy-Connection: keep-alive\r\n"
               "Host: secure.example\r\n" +
                   Accept + "Proxy-Authorization: Basic dTpw\r\n\r\n");
-    EXPECT_EQ(BuildConnectRequest(Resolve(u"https://[::1]:8443/"), {}).substr(0, 32), "CONNECT [::1]:8443 HTTP/1.1\r\nPra");
+    EXPECT_EQ(BuildConnectRequest(Resolve(u"https://[::1]:8443/"), {}).substr(0, 32),
+              "CONNECT [::1]:8443 HTTP/1.1\r\nPra");
 }
 
-TEST(HttpRequest, Base64PadsEveryRemainder) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="}};
+TEST(HttpRequest, Base64PadsEveryRemainder)
+{
+    const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"},
+                                                         {"\xff\xfe", "//4="}};
     for (const auto& [plain, encoded] : cases) EXPECT_EQ(Base64Encode(plain), encoded) << plain;
 }
 

@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 
 // The program does not wait for a run when it ends: the process exits while workers, the ticker and the run
 // thread are busy handing steps to the window, and nothing of the run may break that exit.
-void ExitDuringARun(void (*exitProcess)(int)) {
+void ExitDuringARun(void (*exitProcess)(int))
+{
     auto window = std::make_shared<test::FakeRunWindow>(100000, u"4");
     auto checks = std::make_shared<std::atomic<int>>(0);
     RunOptions options;
@@ -30,7 +31,8 @@ void ExitDuringARun(void (*exitProcess)(int)) {
     exitProcess(3);
 }
 
-TEST(RunExitTest, TheProcessExitsCleanlyWhileARunIsUnderWay) {
+TEST(RunExitTest, TheProcessExitsCleanlyWhileARunIsUnderWay)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitDuringARun(std::exit), ::testing::ExitedWithCode(3), "");
     EXPECT_EXIT(ExitDuringARun(std::quick_exit), ::testing::ExitedWithCode(3), "");

@@ -24,14 +24,16 @@ using test::RowOfUrl;
 using test::RunHarness;
 using test::WaitUntil;
 
-CheckOutcome Asked(std::int32_t seconds, std::int32_t code = 429) {
+CheckOutcome Asked(std::int32_t seconds, std::int32_t code = 429)
+{
     CheckOutcome outcome{ErrorStatus(code), {}, 5};
     outcome.recheck = Recheck::WhenAsked;
     outcome.askedWaitSeconds = seconds;
     return outcome;
 }
 
-CheckOutcome Passing() {
+CheckOutcome Passing()
+{
     CheckOutcome outcome{u"Aborted", u"connection reset"};
     outcome.recheck = Recheck::MayPass;
     return outcome;
@@ -46,7 +48,8 @@ struct PolicyCase {
 
 class RetryPolicyTest : public ::testing::TestWithParam<PolicyCase> {};
 
-TEST_P(RetryPolicyTest, WaitsAsAskedOrDoublingAndStopsAtTheSetting) {
+TEST_P(RetryPolicyTest, WaitsAsAskedOrDoublingAndStopsAtTheSetting)
+{
     RetryCount count;
     std::vector<std::u16string> reasons;
     for (int i = 0; i < 12; ++i) {
@@ -61,7 +64,8 @@ TEST_P(RetryPolicyTest, WaitsAsAskedOrDoublingAndStopsAtTheSetting) {
     EXPECT_EQ(reasons, GetParam().reasons);
 }
 
-RunPace Pace(int whenAsked, int ofFailures) {
+RunPace Pace(int whenAsked, int ofFailures)
+{
     RunPace pace;
     pace.retriesWhenAsked = whenAsked;
     pace.retriesOfFailures = ofFailures;
@@ -71,25 +75,32 @@ RunPace Pace(int whenAsked, int ofFailures) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RetryPolicyTest,
     ::testing::Values(
-        PolicyCase{"AskedSeconds", Asked(3), Pace(2, 0),
-                   {u"waiting 3 s (retry 1 of 2)", u"waiting 3 s (retry 2 of 2)", u""}},
-        PolicyCase{"UnaskedDoubles", Asked(-1), Pace(2, 0),
+        PolicyCase{
+            "AskedSeconds", Asked(3), Pace(2, 0), {u"waiting 3 s (retry 1 of 2)", u"waiting 3 s (retry 2 of 2)", u""}},
+        PolicyCase{"UnaskedDoubles",
+                   Asked(-1),
+                   Pace(2, 0),
                    {u"waiting 10 s (retry 1 of 2)", u"waiting 20 s (retry 2 of 2)", u""}},
-        PolicyCase{"UnaskedCappedAtTheLongestWait", Asked(-1), Pace(5, 0),
+        PolicyCase{"UnaskedCappedAtTheLongestWait",
+                   Asked(-1),
+                   Pace(5, 0),
                    {u"waiting 10 s (retry 1 of 5)", u"waiting 20 s (retry 2 of 5)", u"waiting 40 s (retry 3 of 5)",
                     u"waiting 80 s (retry 4 of 5)", u"waiting 120 s (retry 5 of 5)", u""}},
         PolicyCase{"AskedTheLongestWait", Asked(120, 503), Pace(1, 0), {u"waiting 120 s (retry 1 of 1)", u""}},
         PolicyCase{"AskedTooLong", Asked(121), Pace(2, 0), {u"asked to wait 121 s"}},
         PolicyCase{"RetriesOff", Asked(1), Pace(0, 5), {u""}},
         PolicyCase{"FailuresOffByDefault", Passing(), RunPace{}, {u"connection reset"}},
-        PolicyCase{"FailuresBackOff", Passing(), Pace(0, 3),
+        PolicyCase{"FailuresBackOff",
+                   Passing(),
+                   Pace(0, 3),
                    {u"waiting 1 s (retry 1 of 3)", u"waiting 2 s (retry 2 of 3)", u"waiting 4 s (retry 3 of 3)",
                     u"connection reset"}},
         PolicyCase{"LastingFailureNever", CheckOutcome{u"Aborted", u"host not found"}, Pace(5, 5), {u"host not found"}},
         PolicyCase{"OtherErrorNever", CheckOutcome{u"Error 500"}, Pace(5, 5), {u""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RowSchedulerHost, IsTheHostNameAsWrittenInLowerCase) {
+TEST(RowSchedulerHost, IsTheHostNameAsWrittenInLowerCase)
+{
     EXPECT_EQ(RowScheduler::HostOfUrl(u"http://Example.COM/path"), u"example.com");
     EXPECT_EQ(RowScheduler::HostOfUrl(u"https://user:pw@Host.org:8443/a?b"), u"host.org");
     EXPECT_EQ(RowScheduler::HostOfUrl(u"http://[::1]:80/"), u"[::1]");
@@ -100,14 +111,16 @@ TEST(RowSchedulerHost, IsTheHostNameAsWrittenInLowerCase) {
 // A clock that moves only when the test moves it, and counts how often the run looked at it.
 std::atomic<std::int64_t> testClockMs{0};
 std::atomic<std::uint64_t> testClockLooks{0};
-std::chrono::steady_clock::time_point TestClockNow() {
+std::chrono::steady_clock::time_point TestClockNow()
+{
     ++testClockLooks;
     return std::chrono::steady_clock::time_point{} + 1h + std::chrono::milliseconds(testClockMs.load());
 }
 
 // Waits until the run has looked at the test clock `looks` more times; a waiting worker looks at least every
 // 50 ms.
-bool RunLookedAgain(std::uint64_t looks) {
+bool RunLookedAgain(std::uint64_t looks)
+{
     const std::uint64_t until = testClockLooks + looks;
     return WaitUntil([&] { return testClockLooks >= until; });
 }
@@ -115,7 +128,8 @@ bool RunLookedAgain(std::uint64_t looks) {
 // What the checker saw and the window showed, for runs whose answers a script gives.
 class ScriptedRun {
 public:
-    ScriptedRun(int rows, std::u16string threads, RunPace pace) : run(rows, std::move(threads)) {
+    ScriptedRun(int rows, std::u16string threads, RunPace pace) : run(rows, std::move(threads))
+    {
         testClockMs = 0;
         run.options.pace = pace;
         run.options.steadyClock = TestClockNow;
@@ -131,12 +145,14 @@ public:
         };
     }
     void Answer(int row, std::vector<CheckOutcome> answers) { answers_[row] = std::move(answers); }
-    std::vector<std::pair<int, std::int64_t>> Checks() {
+    std::vector<std::pair<int, std::int64_t>> Checks()
+    {
         std::lock_guard lock(mutex_);
         return checks_;
     }
     std::size_t CheckCount() { return Checks().size(); }
-    bool ShowsEvent(const std::string& event) {
+    bool ShowsEvent(const std::string& event)
+    {
         const auto events = run.window->Events();
         return std::find(events.begin(), events.end(), event) != events.end();
     }
@@ -149,14 +165,16 @@ private:
     std::vector<std::pair<int, std::int64_t>> checks_;
 };
 
-TEST(RunPaceTest, A429IsCheckedAgainAfterTheWaitWhileTheWorkerTakesOtherRows) {
+TEST(RunPaceTest, A429IsCheckedAgainAfterTheWaitWhileTheWorkerTakesOtherRows)
+{
     ScriptedRun scripted(3, u"1", RunPace{});
     scripted.Answer(0, {Asked(-1), Asked(-1), Asked(-1)});
     scripted.run.Start();
 
     // One worker: rows 1 and 2 are checked while row 0 waits its 10 s.
     ASSERT_TRUE(WaitUntil([&] { return scripted.CheckCount() == 3; }));
-    EXPECT_TRUE(WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 10 s (retry 1 of 2))"); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 10 s (retry 1 of 2))"); }));
     testClockMs = 9'900;
     // The one worker takes no row between two looks at the clock without checking it: after two looks at
     // 9.9 s, a row handed out at that time has been checked.
@@ -164,7 +182,8 @@ TEST(RunPaceTest, A429IsCheckedAgainAfterTheWaitWhileTheWorkerTakesOtherRows) {
     EXPECT_EQ(scripted.CheckCount(), 3u) << "checked again before its wait ended";
     testClockMs = 10'000;
     ASSERT_TRUE(WaitUntil([&] { return scripted.CheckCount() == 4; }));
-    EXPECT_TRUE(WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 20 s (retry 2 of 2))"); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 20 s (retry 2 of 2))"); }));
     testClockMs = 30'000;
     ASSERT_TRUE(WaitUntil([&] { return scripted.CheckCount() == 5; }));
     ASSERT_TRUE(scripted.run.WaitForEnd());
@@ -176,15 +195,18 @@ TEST(RunPaceTest, A429IsCheckedAgainAfterTheWaitWhileTheWorkerTakesOtherRows) {
     EXPECT_EQ(RowTasksAlive(), 0u);
 }
 
-TEST(RunPaceTest, PassingFailuresAreRetriedOnlyWhenAskedAndThenBackOff) {
+TEST(RunPaceTest, PassingFailuresAreRetriedOnlyWhenAskedAndThenBackOff)
+{
     RunPace pace;
     pace.retriesOfFailures = 2;
     ScriptedRun scripted(1, u"2", pace);
     scripted.Answer(0, {Passing(), Passing()});
     scripted.run.Start();
-    ASSERT_TRUE(WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 1 s (retry 1 of 2))"); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 1 s (retry 1 of 2))"); }));
     testClockMs = 1'000;
-    ASSERT_TRUE(WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 2 s (retry 2 of 2))"); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 2 s (retry 2 of 2))"); }));
     testClockMs = 3'000;
     ASSERT_TRUE(scripted.run.WaitForEnd());
     const std::vector<std::pair<int, std::int64_t>> expected = {{0, 0}, {0, 1'000}, {0, 3'000}};
@@ -192,7 +214,8 @@ TEST(RunPaceTest, PassingFailuresAreRetriedOnlyWhenAskedAndThenBackOff) {
     EXPECT_EQ(scripted.run.window->Statuses(), std::vector<std::u16string>{u"Completed"});
 }
 
-TEST(RunPaceTest, WithRetriesOffEveryRowIsCheckedOnceAsBefore) {
+TEST(RunPaceTest, WithRetriesOffEveryRowIsCheckedOnceAsBefore)
+{
     RunPace off;
     off.retriesWhenAsked = 0;
     ScriptedRun scripted(4, u"2", off);
@@ -204,11 +227,13 @@ TEST(RunPaceTest, WithRetriesOffEveryRowIsCheckedOnceAsBefore) {
               (std::vector<std::u16string>{u"Completed", u"Error 429", u"Aborted", u"Completed"}));
 }
 
-TEST(RunPaceTest, AbortDuringAWaitEndsTheRunAtOnceWithTheLastAnswer) {
+TEST(RunPaceTest, AbortDuringAWaitEndsTheRunAtOnceWithTheLastAnswer)
+{
     ScriptedRun scripted(2, u"2", RunPace{});
     scripted.Answer(0, {Asked(100)});
     scripted.run.Start();
-    ASSERT_TRUE(WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 100 s (retry 1 of 2))"); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return scripted.ShowsEvent("SetRowStatus(0,Pinging page...,waiting 100 s (retry 1 of 2))"); }));
     scripted.run.window->AbortFlag() = true;
     // The clock stays at the start of the 100 s wait, so only the Abort can end the run.
     ASSERT_TRUE(scripted.run.WaitForEnd());
@@ -221,15 +246,18 @@ TEST(RunPaceTest, AbortDuringAWaitEndsTheRunAtOnceWithTheLastAnswer) {
 // Checks under way per host, as a checker sees them.
 class HostLoad {
 public:
-    void Enter(const std::u16string& host) {
+    void Enter(const std::u16string& host)
+    {
         std::lock_guard lock(mutex_);
         most_[host] = std::max(most_[host], ++now_[host]);
     }
-    void Leave(const std::u16string& host) {
+    void Leave(const std::u16string& host)
+    {
         std::lock_guard lock(mutex_);
         --now_[host];
     }
-    std::map<std::u16string, int> Most() {
+    std::map<std::u16string, int> Most()
+    {
         std::lock_guard lock(mutex_);
         return most_;
     }
@@ -243,7 +271,8 @@ private:
 // Each host's rows in a block of their own, so that a run without the limit would start eight checks of the
 // first host. Every check waits until eight are under way at once, which the run reaches only by starting
 // the rows of other hosts ahead of a host at its limit; after that nobody waits.
-TEST(RunPaceTest, NoHostEverHasMoreChecksAtOnceThanItsLimitAndEveryWorkerStaysBusy) {
+TEST(RunPaceTest, NoHostEverHasMoreChecksAtOnceThanItsLimitAndEveryWorkerStaysBusy)
+{
     std::vector<std::u16string> urls;
     for (int m = 0; m < 200; ++m) urls.push_back(u"http://Host" + std::u16string(1, u'A' + m / 50) + u".test/");
     RunHarness run(urls, u"8");
@@ -267,14 +296,15 @@ TEST(RunPaceTest, NoHostEverHasMoreChecksAtOnceThanItsLimitAndEveryWorkerStaysBu
         return CheckOutcome{u"Completed"};
     };
     ASSERT_TRUE(run.RunToEnd());
-    const std::map<std::u16string, int> expected = {{u"hosta.test", 2}, {u"hostb.test", 2}, {u"hostc.test", 2},
-                                                    {u"hostd.test", 2}};
+    const std::map<std::u16string, int> expected = {
+        {u"hosta.test", 2}, {u"hostb.test", 2}, {u"hostc.test", 2}, {u"hostd.test", 2}};
     EXPECT_EQ(load.Most(), expected);
     EXPECT_EQ(mostUnderWay, 8) << "four hosts of two places each keep all eight workers busy";
     EXPECT_EQ(run.window->Statuses(), std::vector<std::u16string>(200, u"Completed"));
 }
 
-TEST(RunPaceTest, RowsStartInTableOrderWhenTheLimitsAllow) {
+TEST(RunPaceTest, RowsStartInTableOrderWhenTheLimitsAllow)
+{
     RunHarness run(50, u"1");
     run.options.pace.checksPerHost = 1;
     run.options.pace.requestsPerSecond = 1000;
@@ -289,7 +319,8 @@ TEST(RunPaceTest, RowsStartInTableOrderWhenTheLimitsAllow) {
 class RunEndedAtExit {
 public:
     explicit RunEndedAtExit(RunHarness& run) : run_(run) {}
-    ~RunEndedAtExit() {
+    ~RunEndedAtExit()
+    {
         testClockMs = std::chrono::milliseconds(24h).count();
         EXPECT_TRUE(run_.WaitForEnd());
     }
@@ -302,7 +333,8 @@ private:
 
 // On the test clock: it moves to the next start's time only once the check before has been seen, so a check
 // records the time the run started it at, and a start that came too soon records the time of the one before.
-TEST(RunPaceTest, ChecksOfOneHostStartNoFasterThanTheRate) {
+TEST(RunPaceTest, ChecksOfOneHostStartNoFasterThanTheRate)
+{
     RunHarness run(12, u"6");
     testClockMs = 0;
     run.options.steadyClock = TestClockNow;
