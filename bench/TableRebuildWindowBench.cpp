@@ -47,7 +47,7 @@ double MillisecondsOfLoad(MainWindow& window)
 {
     const auto start = std::chrono::steady_clock::now();
     window.onLoadWebsitesClicked();
-    window.pingTableView->viewport()->repaint();
+    window.findChild<QTableView*>(QStringLiteral("pingTableView"))->viewport()->repaint();
     QCoreApplication::processEvents();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     MainWindow window(static_cast<unsigned>(threads), std::move(info));
     window.show();
     window.onLoadWebsitesClicked();
-    window.threadsSetting->SetValue(threads);
+    window.findChild<SliderWithBox*>(QStringLiteral("threadsSetting"))->SetValue(threads);
     const int rows = window.Table.RowCount();
 
     // A 5 ms tick on the GUI thread: the longest gap between two ticks while the run checks rows is the
@@ -156,7 +156,8 @@ int main(int argc, char** argv)
         const Clock::time_point now = Clock::now();
         const Clock::duration threadTime = ThreadTime();
         const Clock::duration queueTime = ThreadQueueTime();
-        if (firstRowAt == Clock::time_point{} && window.processedValueLabel->text() != QStringLiteral("0")) {
+        if (firstRowAt == Clock::time_point{} &&
+            window.findChild<QLabel*>(QStringLiteral("processedValueLabel"))->text() != QStringLiteral("0")) {
             firstRowAt = now;
             firstRowThreadTime = threadTime;
             application.timing = true;

@@ -76,8 +76,8 @@ public:
     Parser(const std::vector<std::string>& arguments, int processorCount)
         : arguments_(arguments), processorCount_(processorCount)
     {
-        command_.threads = std::max(processorCount, kMinThreads);
-        command_.timeoutSeconds = kDefaultTimeoutSeconds;
+        command_.threads = std::max(processorCount, LeastWorkers);
+        command_.timeoutSeconds = DefaultTimeoutSeconds;
     }
 
     PingCommandLine Parse()
@@ -130,12 +130,12 @@ private:
             return;
         }
         if (name == "--threads") {
-            command_.threads = RangedNumber(name, Value(name, inlineValue), kMinThreads, MaxThreads(processorCount_));
+            command_.threads = RangedNumber(name, Value(name, inlineValue), LeastWorkers, MostWorkers(processorCount_));
             return;
         }
         if (name == "--timeout") {
             command_.timeoutSeconds =
-                RangedNumber(name, Value(name, inlineValue), kMinTimeoutSeconds, kMaxTimeoutSeconds);
+                RangedNumber(name, Value(name, inlineValue), LeastTimeoutSeconds, MostTimeoutSeconds);
             return;
         }
     }
@@ -168,8 +168,6 @@ private:
 
 }  // namespace
 
-int MaxThreads(int processorCount) { return std::max(kMaxThreadsSetting, processorCount); }
-
 PingCommandLine ParseCommandLine(const std::vector<std::string>& arguments, int processorCount)
 {
     return Parser(arguments, processorCount).Parse();
@@ -177,7 +175,7 @@ PingCommandLine ParseCommandLine(const std::vector<std::string>& arguments, int 
 
 std::string UsageText(int processorCount)
 {
-    const int defaultThreads = std::max(processorCount, kMinThreads);
+    const int defaultThreads = std::max(processorCount, LeastWorkers);
     // clang-format off
     return "Usage: larkspire-ping --websites FILE --services FILE [OPTION]...\n"
            "   or: larkspire-ping --urls FILE [OPTION]...\n"
@@ -191,10 +189,10 @@ std::string UsageText(int processorCount)
            "                               (an export of not-completed URLs finishes an aborted run)\n"
            "\n"
            "Settings:\n"
-           "  --threads N                  parallel checks, 1 to " + std::to_string(MaxThreads(processorCount)) +
+           "  --threads N                  parallel checks, 1 to " + std::to_string(MostWorkers(processorCount)) +
            " (default " + std::to_string(defaultThreads) + ", the processor count)\n"
-           "  --timeout S                  time-out in seconds, " + std::to_string(kMinTimeoutSeconds) + " to " +
-           std::to_string(kMaxTimeoutSeconds) + " (default " + std::to_string(kDefaultTimeoutSeconds) + ")\n"
+           "  --timeout S                  time-out in seconds, " + std::to_string(LeastTimeoutSeconds) + " to " +
+           std::to_string(MostTimeoutSeconds) + " (default " + std::to_string(DefaultTimeoutSeconds) + ")\n"
            "  --verify-tls                 verify TLS certificates against the system's trust store and the\n"
            "                               host name; a failure is \"Aborted\" (default: any certificate)\n"
            "  --retries N                  checks again of a URL answered 429, or 503 with Retry-After, after\n"

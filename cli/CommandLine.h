@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/LarkspireError.h"
+#include "run/RunLimits.h"
 #include "run/RunPace.h"
 
 namespace larkspire {
@@ -35,15 +36,6 @@ struct PingCommandLine {
     QString exportAllPath;
     QString exportFailedPath;
 };
-
-inline constexpr int kMinThreads = 1;
-inline constexpr int kMaxThreadsSetting = 60;
-inline constexpr int kMinTimeoutSeconds = 1;
-inline constexpr int kMaxTimeoutSeconds = 300;
-inline constexpr int kDefaultTimeoutSeconds = 3;
-
-// The largest thread setting: 60, or the processor count where that is above 60, as the window's slider allows.
-int MaxThreads(int processorCount);
 
 // Reads the arguments after the program name; "--name value" and "--name=value" both work. The first --help or
 // --version met decides the action. Throws UsageError for anything else that is not a complete, valid command.

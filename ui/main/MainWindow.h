@@ -3,7 +3,9 @@
 #include "base/AppInfo.h"
 #include "lists/PingListExpansion.h"
 #include "lists/PingTable.h"
+#include "ui/main/MainWindowUi.h"
 #include "ui/main/StatusTally.h"
+#include "ui/main/WindowSettings.h"
 #include "ui/widgets/Dialogs.h"
 
 #include <QMainWindow>
@@ -13,25 +15,12 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QStatusBar;
-class QTableView;
-
 namespace larkspire {
 
-class SliderWithBox;
 class MainWindowRunView;
 class PingTableModel;
 class PingTableFilter;
 class RunFollower;
-class RunSummaryView;
 class AboutWindow;
 class ListEditorWindow;
 class RunPaceDialog;
@@ -80,82 +69,9 @@ public:
     QString ServicesFolderPath;  // the services folder, ending with "/"
     std::atomic<bool>& AbortFlag;
     std::atomic<int>& TimeoutSeconds;  // seconds; follows timeoutSetting
-    int ThreadsNumber = 0;             // the thread setting as read by the latest run
     std::unique_ptr<AppInfo> ProgramInfo;
     PingTable Table;  // shown in pingTableView
 
-    // Band 1, websites row.
-    QWidget* listsBand;
-    QPushButton* clearWebsitesButton;
-    QPushButton* editWebsitesButton;
-    QLineEdit* websitesPathEdit;
-    QPushButton* loadWebsitesButton;
-    QLabel* threadsCaption;
-    SliderWithBox* threadsSetting;
-    // Band 1, services row.
-    QPushButton* clearServicesButton;
-    QPushButton* editServicesButton;
-    QComboBox* servicesCombo;
-    QPushButton* servicesMenuButton;
-    QLabel* timeoutCaption;
-    SliderWithBox* timeoutSetting;
-    // Band 2.
-    QWidget* runButtonsBand;
-    QPushButton* startButton;
-    QPushButton* abortButton;
-    // The table.
-    QFrame* tablePanel;
-    QWidget* tableFilterBar;  // above the table: which rows it shows
-    QComboBox* statusFilterCombo;
-    QLineEdit* urlFilterEdit;
-    QTableView* pingTableView;
-    QMenu* tableMenu;  // the rows' context menu
-    QAction* copyUrlAction;
-    QAction* copyRowsAction;
-    QAction* openInBrowserAction;
-    QAction* checkAgainAction;
-    QAction* checkFailedAgainAction;
-    // Band 3: the counters, Export and the status bar.
-    QWidget* countersBand;
-    QWidget* tableCounters;
-    QWidget* progressCounters;
-    QLabel* websitesServicesCaption;
-    QLabel* websitesServicesValueLabel;
-    QLabel* totalUrlsCaption;
-    QLabel* totalUrlsValueLabel;
-    QLabel* processedCaption;
-    QLabel* processedValueLabel;
-    QLabel* timeCaption;
-    QLabel* timeValueLabel;
-    QPushButton* exportButton;
-    QStatusBar* bottomStatusBar;
-    RunSummaryView* runSummaryView;  // lasts in bottomStatusBar beside its messages
-    // Menus.
-    QMenuBar* mainMenuBar;
-    QMenu* fileMenu;
-    QAction* openWebsitesAction;
-    QAction* openUrlListAction;
-    QAction* editWebsitesAction;
-    QAction* clearWebsitesAction;
-    QAction* editServicesAction;
-    QAction* clearServicesAction;
-    QAction* startAction;
-    QAction* abortAction;
-    QAction* verifyTlsAction;  // checked: https servers must show a trusted certificate for their host
-    QAction* settingsAction;
-    RunPaceDialog* runPaceDialog;  // opened by settingsAction; OK keeps its pace for the runs to come
-    QAction* exitAction;
-    QAction* aboutAction;
-    QAction* onlineManualAction;
-    QAction* supportAction;
-    QMenu* servicesMenu;
-    QAction* loadServicesFileAction;
-    QAction* removeServicesFileAction;
-    QMenu* exportMenu;
-    QAction* exportCompletedAction;
-    QAction* exportNotCompletedAction;
-    QAction* exportAllAction;
-    QAction* exportFailedAction;
     // File dialogs.
     const FileDialogOptions openListDialog;
     const FileDialogOptions saveExportDialog;
@@ -200,19 +116,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildBand1();
-    void BuildBand2();
-    void BuildTable();
-    void BuildBand3();
-    void BuildTableFilterBar();
-    void BuildTableMenu();
-    void BuildMenus();
-    void BuildFileMenu();
-    void ConnectHandlers();
-    void SetUpOnCreate(std::unique_ptr<AppInfo> programInfo);
-    void TearDownOnDestroy();
+    // Each action to its command, and the controls that are no command to theirs.
+    void ConnectCommands();
     void LayOutOnResize();
-    void AdjustTrackbars();
+    // The thread slider in steps of the processor count, the time-out slider in seconds.
+    void SetSettingRanges(unsigned processorCount);
 
     // The services selection's change, without the error box: throws when the file cannot be read, the
     // table then emptied. Warns in the status bar when no template holds "{website}".
@@ -224,9 +132,9 @@ private:
     // The save dialog of the exports; the chosen path with the default extension, or the empty text.
     QString ChooseExportPath();
     // The open dialog for the list kind `placeKey`, starting in the folder that kind was last opened from.
-    QString ChooseListToOpen(const QString& placeKey);
+    QString ChooseListToOpen(WindowSettings::Place place);
     // The open dialog, then the chosen file into websitesPathEdit and the table: websites, or a URL list.
-    void OpenIntoWebsitesField(const QString& placeKey, bool urlList);
+    void OpenIntoWebsitesField(WindowSettings::Place place, bool urlList);
     // Loads the file named in websitesPathEdit: as websites, or as the URL list the table holds.
     void LoadWebsitesField();
     // Starts a run over `rows` of the table, or over every row when there are none.
@@ -236,14 +144,13 @@ private:
     // Window geometry and column widths, as left at the previous start, and kept for the next.
     void RestorePlaces();
     void StorePlaces();
-    // The File menu's copies of the buttons' commands are enabled as their buttons are.
-    void MatchActionsToButtons();
     void EditFile(const QString& path);
 
-    unsigned processorCount_;
     std::unique_ptr<PingTableModel> tableModel_;
     std::unique_ptr<PingTableFilter> tableFilter_;  // what pingTableView shows of tableModel_
+    MainWindowUi ui_;
     RunFollower* runFollower_ = nullptr;
+    RunPaceDialog* runPaceDialog_ = nullptr;  // opened by Settings; OK keeps its pace for the runs to come
     // While the table is a URL list (Open URL list), its lines; the table is rebuilt from them, not the lists.
     QStringList urlListLines_;
     bool tableIsUrlList_ = false;

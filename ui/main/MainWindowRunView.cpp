@@ -78,7 +78,7 @@ std::atomic<bool>& MainWindowRunView::AbortFlag() { return abortFlag_; }
 
 std::atomic<int>& MainWindowRunView::TimeoutSeconds() { return timeoutSeconds_; }
 
-std::u16string MainWindowRunView::ThreadSettingText() { return window_.threadsSetting->Text().toStdU16String(); }
+std::u16string MainWindowRunView::ThreadSettingText() { return window_.ui_.threadsSetting->Text().toStdU16String(); }
 
 int MainWindowRunView::RowCount()
 {
@@ -125,7 +125,7 @@ void MainWindowRunView::SetProcessedText(const std::u16string& text)
 
 void MainWindowRunView::SetElapsedText(const std::u16string& text)
 {
-    window_.timeValueLabel->setText(QString::fromStdU16String(text));
+    window_.ui_.timeValueLabel->setText(QString::fromStdU16String(text));
 }
 
 void MainWindowRunView::SetRunningState(bool running)
@@ -163,8 +163,9 @@ void MainWindowRunView::RefreshView()
 {
     lastRefresh_ = std::chrono::steady_clock::now();
     if (pendingTopRow_ >= 0) window_.ScrollRowToTop(std::exchange(pendingTopRow_, -1));
-    if (!pendingProcessed_.isNull()) window_.processedValueLabel->setText(std::exchange(pendingProcessed_, QString()));
-    if (std::exchange(summaryChanged_, false)) window_.runSummaryView->Show(window_.statusTally_);
+    if (!pendingProcessed_.isNull())
+        window_.ui_.processedValueLabel->setText(std::exchange(pendingProcessed_, QString()));
+    if (std::exchange(summaryChanged_, false)) window_.ui_.runSummaryView->Show(window_.statusTally_);
 }
 
 }  // namespace larkspire

@@ -20,7 +20,7 @@ protected:
         window_->show();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        window_->pingTableView->setFocus();
+        Child<QTableView>(*window_, "pingTableView")->setFocus();
     }
 
     ScriptedDialogs dialogs_;
@@ -43,16 +43,16 @@ TEST_P(MainWindowShortcut, TriggersItsCommand)
     const KeyCase& param = GetParam();
     auto* action = Child<QAction>(*window_, param.action);
     // Exit would end the test program and the manual would start a browser: the key's reaching them is what counts.
-    if (action == window_->exitAction || action == window_->onlineManualAction)
+    if (action == Child<QAction>(*window_, "exitAction") || action == Child<QAction>(*window_, "onlineManualAction"))
         QObject::disconnect(action, nullptr, window_.get(), nullptr);
     for (int i = 0; i < 4; ++i) dialogs_.AnswerSaveFile(QString());
     dialogs_.AnswerOpenFile(QString());
     window_->SetRunningState(param.running);
     QSignalSpy triggered(action, &QAction::triggered);
 
-    QTest::keyClick(window_->pingTableView, param.keys.key(), param.keys.keyboardModifiers());
+    QTest::keyClick(Child<QTableView>(*window_, "pingTableView"), param.keys.key(), param.keys.keyboardModifiers());
     EXPECT_EQ(triggered.count(), 1);
-    if (action == window_->abortAction) {
+    if (action == Child<QAction>(*window_, "abortAction")) {
         EXPECT_TRUE(window_->AbortFlag);
         EXPECT_FALSE(action->isEnabled()) << "one Abort per run";
     }
@@ -76,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainWindowShortcut,
 // Escape while idle asks for no Abort, and Start's key does nothing during a run.
 TEST_F(MainWindowKeyboard, KeysOfTheOtherStateDoNothing)
 {
-    QSignalSpy aborts(window_->abortAction, &QAction::triggered);
-    QTest::keyClick(window_->pingTableView, Qt::Key_Escape);
+    QSignalSpy aborts(Child<QAction>(*window_, "abortAction"), &QAction::triggered);
+    QTest::keyClick(Child<QTableView>(*window_, "pingTableView"), Qt::Key_Escape);
     EXPECT_EQ(aborts.count(), 0);
     EXPECT_FALSE(window_->AbortFlag);
     window_->SetRunningState(true);
-    QSignalSpy starts(window_->startAction, &QAction::triggered);
-    QTest::keyClick(window_->pingTableView, Qt::Key_Return, Qt::ControlModifier);
+    QSignalSpy starts(Child<QAction>(*window_, "startAction"), &QAction::triggered);
+    QTest::keyClick(Child<QTableView>(*window_, "pingTableView"), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(starts.count(), 0);
     window_->SetRunningState(false);
 }
@@ -91,10 +91,11 @@ TEST_F(MainWindowKeyboard, KeysOfTheOtherStateDoNothing)
 TEST_F(MainWindowKeyboard, MenuMnemonicAndTabOutOfTheTable)
 {
     window_->Table.SetRowCount(3);
-    window_->pingTableView->setCurrentIndex(window_->pingTableView->model()->index(0, 0));
-    QTest::keyClick(window_->pingTableView, Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), window_->pingTableView);
-    EXPECT_EQ(window_->pingTableView->currentIndex().column(), 0);
+    Child<QTableView>(*window_, "pingTableView")
+        ->setCurrentIndex(Child<QTableView>(*window_, "pingTableView")->model()->index(0, 0));
+    QTest::keyClick(Child<QTableView>(*window_, "pingTableView"), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), Child<QTableView>(*window_, "pingTableView"));
+    EXPECT_EQ(Child<QTableView>(*window_, "pingTableView")->currentIndex().column(), 0);
 
     QTest::keyClick(window_.get(), Qt::Key_F, Qt::AltModifier);
     auto* file = Child<QMenu>(*window_, "fileMenu");

@@ -27,8 +27,9 @@ protected:
         window_->Table.SetRowCount(10 * kRows);  // room below, so the view can scroll as the rows ask
         view_ = std::make_shared<MainWindowRunView>(*window_);
         // The view lays itself out for the new rows before the steps come.
-        ASSERT_TRUE(test::EventuallyTrue([&] { return window_->pingTableView->verticalScrollBar()->maximum() > 0; },
-                                         "a scroll bar for the rows"));
+        ASSERT_TRUE(test::EventuallyTrue(
+            [&] { return Child<QTableView>(*window_, "pingTableView")->verticalScrollBar()->maximum() > 0; },
+            "a scroll bar for the rows"));
     }
 
     // What the row tasks post for every row, from a thread of their own, while this GUI thread serves nothing.
@@ -56,8 +57,8 @@ protected:
 // touched, one scroll, one "Processed" figure.
 TEST_F(MainWindowRunViewTest, AQueuedBatchIsShownWithOneModelChangeAndOneScroll)
 {
-    QSignalSpy modelChanges(window_->pingTableView->model(), &QAbstractItemModel::dataChanged);
-    QSignalSpy scrolls(window_->pingTableView->verticalScrollBar(), &QScrollBar::valueChanged);
+    QSignalSpy modelChanges(Child<QTableView>(*window_, "pingTableView")->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy scrolls(Child<QTableView>(*window_, "pingTableView")->verticalScrollBar(), &QScrollBar::valueChanged);
     PostEveryRowFromAnotherThread();
     QCoreApplication::processEvents();
 
@@ -67,8 +68,9 @@ TEST_F(MainWindowRunViewTest, AQueuedBatchIsShownWithOneModelChangeAndOneScroll)
     EXPECT_EQ(modelChanges[0][0].value<QModelIndex>().row(), 0);
     EXPECT_EQ(modelChanges[0][1].value<QModelIndex>().row(), kRows - 1);
     EXPECT_EQ(scrolls.count(), 1);
-    EXPECT_EQ(window_->pingTableView->rowAt(0), kRows - 11) << "the last row started, ten rows below the top";
-    EXPECT_EQ(window_->processedValueLabel->text(), QStringLiteral("100"));
+    EXPECT_EQ(Child<QTableView>(*window_, "pingTableView")->rowAt(0), kRows - 11)
+        << "the last row started, ten rows below the top";
+    EXPECT_EQ(Child<QLabel>(*window_, "processedValueLabel")->text(), QStringLiteral("100"));
 }
 
 // The summary follows the batched statuses: cleared as a run clears the column, then every row's end counted.
@@ -95,16 +97,18 @@ TEST_F(MainWindowRunViewTest, TheLastFiguresShowEvenWhenTheyCameTooSoonAfterARef
         view_->MakeTopRow(5);
         view_->SetProcessedText(u"16");
     });
-    EXPECT_TRUE(test::EventuallyTrue([&] { return window_->processedValueLabel->text() == QStringLiteral("16"); },
-                                     "the last figure shown"));
-    EXPECT_EQ(window_->pingTableView->rowAt(0), 5);
+    EXPECT_TRUE(test::EventuallyTrue(
+        [&] { return Child<QLabel>(*window_, "processedValueLabel")->text() == QStringLiteral("16"); },
+        "the last figure shown"));
+    EXPECT_EQ(Child<QTableView>(*window_, "pingTableView")->rowAt(0), 5);
 
     std::atomic<bool> idle{false};
     std::thread runThread([&] {
         view_->Post([this] { view_->SetProcessedText(u"42"); });
         idle = view_->HandOver([&] {
             view_->SetRunningState(false);
-            EXPECT_EQ(window_->processedValueLabel->text(), QStringLiteral("42")) << "shown as the run goes idle";
+            EXPECT_EQ(Child<QLabel>(*window_, "processedValueLabel")->text(), QStringLiteral("42"))
+                << "shown as the run goes idle";
         });
     });
     EXPECT_TRUE(test::EventuallyTrue([&] { return idle.load(); }, "the idle state"));
