@@ -26,9 +26,7 @@ std::u16string FromAsciiBytes(std::string_view bytes)
 std::u16string AsciiLower(std::u16string_view text)
 {
     std::u16string lower(text);
-    for (char16_t& c : lower) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
+    for (char16_t& c : lower) c = AsciiLower(c);
     return lower;
 }
 

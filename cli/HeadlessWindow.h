@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "base/ElapsedTimeText.h"
 #include "cli/MainThreadQueue.h"
 #include "cli/StatusTally.h"
 #include "run/HandOverLink.h"
@@ -19,7 +20,7 @@ struct RunProgress {
     bool running = false;
     std::chrono::steady_clock::time_point startedAt;
     std::u16string lastStarted;  // the figure beside "Processed": the row whose check began last, from 1
-    std::u16string elapsed = u"00:00:00";
+    std::u16string elapsed{ZeroTimeText};
     StatusTally finished;
     std::u16string endMessage;  // "Ping terminated" or "Ping aborted" once the run has ended
 };

@@ -19,6 +19,7 @@
 #include "cli/HeadlessWindow.h"
 #include "cli/ProgressReport.h"
 #include "cli/ResultsFile.h"
+#include "cli/Utf8Text.h"
 #include "http/UrlChecker.h"
 #include "lists/FileErrors.h"
 #include "lists/PingListExpansion.h"
@@ -36,8 +37,6 @@ constexpr auto kServeTick = std::chrono::milliseconds(100);
 const QString OutOfMemoryMessage = QStringLiteral("Out of memory: the lists or the results do not fit");
 
 void PrintError(const QString& message) { std::fprintf(stderr, "%s\n", ErrorBoxText(message).toUtf8().constData()); }
-
-std::string Utf8(const QString& text) { return text.toStdString(); }
 
 // The rows the window would have for the same files: the expansion of the two lists, or the ready URLs split at
 // "||" as the table fill splits every line. Each step shows on a terminal, so a long load is seen to go on.

@@ -3,17 +3,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <QString>
-
 #include <cstdio>
+
+#include "cli/Utf8Text.h"
 
 namespace larkspire {
 
 namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(250);
-
-std::string Utf8(const std::u16string& text) { return QString::fromStdU16String(text).toStdString(); }
 
 double SecondsSince(const RunProgress& progress, std::chrono::steady_clock::time_point now)
 {

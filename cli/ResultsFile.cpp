@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/CheckOutcome.h"
+#include "cli/Utf8Text.h"
 #include "lists/AtomicFileWrite.h"
 #include "lists/FileErrors.h"
 #include "lists/PingTable.h"
@@ -87,17 +88,16 @@ void WriteResults(const PingTable& table, const QString& path)
 
 void WriteJsonResults(const PingTable& table, const QString& path)
 {
-    const auto utf8 = [](const std::u16string& text) { return QString::fromStdU16String(text).toStdString(); };
     ResultsWriter writer(path);
     for (int row = 0; row < table.RowCount(); ++row) {
         const CheckOutcome outcome = table.Outcome(row);
         nlohmann::ordered_json object = {
             {"url", table.GetCell(PingTable::ColumnUrl, row).toStdString()},
-            {"status", utf8(outcome.status)},
-            {"reason", utf8(outcome.reason)},
+            {"status", Utf8(outcome.status)},
+            {"reason", Utf8(outcome.reason)},
             {"ms", outcome.elapsedMs >= 0 ? nlohmann::ordered_json(outcome.elapsedMs) : nlohmann::ordered_json()},
         };
-        if (!outcome.finalUrl.empty()) object["final_url"] = utf8(outcome.finalUrl);
+        if (!outcome.finalUrl.empty()) object["final_url"] = Utf8(outcome.finalUrl);
         // Control characters are escaped. Qt's UTF-8 already has "?" for a lone surrogate; should a text still not be
         // UTF-8, U+FFFD takes the place of the bad bytes rather than an exception ending the program.
         writer.Append(QByteArray::fromStdString(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +

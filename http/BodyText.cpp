@@ -6,13 +6,12 @@
 #include <optional>
 
 #include "base/AsciiText.h"
+#include "base/Windows1252.h"
 
 namespace larkspire {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::u16string Unquoted(std::u16string_view text)
 {
@@ -50,19 +49,9 @@ bool IsWindows1252Label(std::u16string_view label)
 
 std::u16string DecodeWindows1252(std::string_view bytes)
 {
-    // 80-9F by the code page's table; the five undefined bytes keep their own code.
-    // clang-format off
-    static constexpr std::array<char16_t, 32> High = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    // clang-format on
     std::u16string text;
     text.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto byte = static_cast<unsigned char>(b);
-        text += byte >= 0x80 && byte <= 0x9F ? High[byte - 0x80] : static_cast<char16_t>(byte);
-    }
+    for (unsigned char byte : bytes) text += Windows1252Char(byte);
     return text;
 }
 
@@ -87,7 +76,7 @@ public:
         std::string name;
         while (position_ < text_.size() && !IsSpace(text_[position_]) && text_[position_] != '=' &&
                text_[position_] != '>') {
-            name += LowerAscii(text_[position_++]);
+            name += AsciiLower(text_[position_++]);
         }
         SkipSpaces();
         if (position_ >= text_.size() || text_[position_] != '=') return std::pair{name, std::string()};
@@ -123,8 +112,8 @@ private:
 std::size_t FindMetaTag(std::string_view body, std::size_t from)
 {
     for (std::size_t at = body.find('<', from); at != std::string_view::npos; at = body.find('<', at + 1)) {
-        if (at + 5 < body.size() && LowerAscii(body[at + 1]) == 'm' && LowerAscii(body[at + 2]) == 'e' &&
-            LowerAscii(body[at + 3]) == 't' && LowerAscii(body[at + 4]) == 'a' &&
+        if (at + 5 < body.size() && AsciiLower(body[at + 1]) == 'm' && AsciiLower(body[at + 2]) == 'e' &&
+            AsciiLower(body[at + 3]) == 't' && AsciiLower(body[at + 4]) == 'a' &&
             (IsSpace(body[at + 5]) || body[at + 5] == '/')) {
             return at;
         }

@@ -4,26 +4,16 @@
 #include <array>
 #include <optional>
 
+#include "base/Windows1252.h"
+
 namespace larkspire {
 
 namespace {
 
-// Windows-1252 at 80-9F; the five bytes the code page leaves undefined map to the control
-// character of the same value, as the Windows conversion does.
-// clang-format off
-constexpr std::array<char16_t, 32> HighControlRange = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-// clang-format on
-
 constexpr std::array<char16_t, 256> MakeDecodeTable()
 {
     std::array<char16_t, 256> table{};
-    for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<char16_t>(byte);
-    for (int i = 0; i < 32; ++i) table[0x80 + i] = HighControlRange[i];
+    for (int byte = 0; byte < 256; ++byte) table[byte] = Windows1252Char(static_cast<unsigned char>(byte));
     return table;
 }
 
@@ -36,7 +26,7 @@ std::optional<char> AnsiByte(char16_t unit)
 {
     if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
     for (int i = 0; i < 32; ++i) {
-        if (HighControlRange[i] == unit) return static_cast<char>(0x80 + i);
+        if (Windows1252High[i] == unit) return static_cast<char>(0x80 + i);
     }
     return std::nullopt;
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 namespace larkspire {
 
@@ -71,8 +70,5 @@ QString WebsitesNumberText(qsizetype websites, qsizetype services);
 
 // The URL counter: the number of rows in decimal.
 QString TotalUrlText(int rowCount);
-
-// What the time label shows when the counters are refreshed.
-inline constexpr QStringView ZeroTimeText = u"00:00:00";
 
 }  // namespace larkspire

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "net/CheckReasons.h"
+#include "net/HostLiteral.h"
 #include "net/NetworkErrors.h"
 #include "net/SocketWait.h"
 #include "net/TlsLayer.h"
@@ -25,12 +26,6 @@ std::string TlsErrorText()
     if (code == 0) return "no details";
     const char* text = ERR_reason_error_string(code);
     return text != nullptr ? text : "error " + std::to_string(ERR_GET_REASON(code));
-}
-
-std::string WithoutBrackets(const std::string& host)
-{
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
-    return host;
 }
 
 const CheckBudget& Unlimited()

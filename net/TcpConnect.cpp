@@ -11,18 +11,13 @@
 #include <vector>
 
 #include "net/CheckReasons.h"
+#include "net/HostLiteral.h"
 #include "net/NetworkErrors.h"
 
 namespace larkspire {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string WithoutBrackets(const std::string& host)
-{
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
-    return host;
-}
 
 std::optional<SocketAddress> Literal(const std::string& host)
 {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "base/AsciiText.h"
+
 namespace larkspire {
 namespace {
 
 // How often a worker that waits for a due time looks at the abort flag and the clock (a test's clock moves
 // without waking anybody).
 constexpr std::chrono::milliseconds kLookAgain{50};
-
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 std::chrono::steady_clock::duration StartInterval(int requestsPerSecond)
 {
@@ -45,9 +45,7 @@ std::u16string RowScheduler::HostOfUrl(const std::u16string& url)
         const std::size_t colon = url.find(u':', begin);
         if (colon != std::u16string::npos && colon < end) hostEnd = colon;
     }
-    std::u16string host = url.substr(begin, hostEnd - begin);
-    std::transform(host.begin(), host.end(), host.begin(), LowerAscii);
-    return host;
+    return AsciiLower(std::u16string_view(url).substr(begin, hostEnd - begin));
 }
 
 std::uint32_t RowScheduler::HostNumber(const std::u16string& host)

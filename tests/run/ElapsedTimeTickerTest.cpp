@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/ElapsedTimeText.h"
 #include "run/ElapsedTimeTicker.h"
 #include "tests/run/FakeRunWindow.h"
 #include "tests/run/ThreadTracker.h"
@@ -48,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ElapsedCase{"ManyDays", hours(24 * 400) + minutes(7), u"00:07:00"},
                       ElapsedCase{"Negative", -hours(1) - seconds(5), u"01:00:05"}),
     [](const ::testing::TestParamInfo<ElapsedCase>& info) { return std::string(info.param.name); });
+
+// The counters' reset text is what the ticker shows once a run begins.
+TEST(ZeroTimeTextTest, IsTheTickersTextForNoTimeAtAll) { EXPECT_EQ(FormatElapsed(0ms), ZeroTimeText); }
 
 TEST(LocalWallTimeTest, FollowsTheSystemClockWithinTheLocalOffset)
 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ElapsedTimeText.h"
 #include "run/HandOverLink.h"
 #include "run/RunWindow.h"
 #include "tests/run/GuiThread.h"
@@ -72,7 +73,7 @@ private:
     std::vector<std::u16string> urls_;
     std::vector<std::u16string> statuses_;
     std::u16string processedText_ = u"0";
-    std::u16string elapsedText_ = u"00:00:00";
+    std::u16string elapsedText_{ZeroTimeText};
     bool running_ = false;
     bool gone_ = false;
     int faults_ = 0;

@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "base/ElapsedTimeText.h"
 #include "http/UrlChecker.h"
 #include "lists/PingListExpansion.h"
 #include "lists/PingTableColumns.h"
