@@ -705,7 +705,7 @@ void MainWindow::MatchActionsToButtons()
     for (const auto& [action, button] : copies) action->setEnabled(button->isEnabled());
 }
 
-void MainWindow::ScrollRowToTop(int row) { runFollower_->Follow(row); }
+void MainWindow::FollowRow(int row) { runFollower_->FollowRow(row); }
 
 std::vector<int> MainWindow::SelectedTableRows() const
 {
@@ -1017,6 +1017,7 @@ void MainWindow::StartChecking(std::vector<int> rows)
         RunOptions options;
         options.checker = verifyTlsAction->isChecked() ? CheckUrlStatusVerifyingTls : CheckUrlStatus;
         options.pace = StoredRunPace();
+        options.workerCount = threadsSetting->Value();
         runWindow_->CheckRows(std::move(rows));
         StartRun(runWindow_, options);
     } catch (const LarkspireError& error) {

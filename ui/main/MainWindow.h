@@ -71,7 +71,7 @@ public:
     void ReloadServicesList(const QString& nameToSelect);
     // Scrolls pingTableView so that table row `row` is its top row, keeping the horizontal position, while the
     // view follows the run (RunFollower); a row outside the table or not shown leaves the grid as it is.
-    void ScrollRowToTop(int row);
+    void FollowRow(int row);
     // The table rows selected in pingTableView, in the view's order.
     std::vector<int> SelectedTableRows() const;
 

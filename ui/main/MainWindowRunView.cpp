@@ -7,7 +7,6 @@
 #include "ui/main/PingTableModel.h"
 #include "ui/main/RunSummaryView.h"
 #include "ui/widgets/Dialogs.h"
-#include "ui/widgets/SliderWithBox.h"
 
 #include <QLabel>
 #include <QSocketNotifier>
@@ -31,15 +30,20 @@ int NewWakeCounter()
 }  // namespace
 
 MainWindowRunView::MainWindowRunView(MainWindow& window)
-    : window_(window),
+    : LinkedRunWindow([this] { WakeGuiThread(); }, 0),
+      window_(window),
       wakeCounter_(NewWakeCounter()),
-      wakeNotifier_(new QSocketNotifier(wakeCounter_, QSocketNotifier::Read, &window)),
-      link_([this] { WakeGuiThread(); })
+      wakeNotifier_(new QSocketNotifier(wakeCounter_, QSocketNotifier::Read, &window))
 {
     QObject::connect(wakeNotifier_, &QSocketNotifier::activated, &window, [this] { RunPass(); });
 }
 
-MainWindowRunView::~MainWindowRunView() { ::close(wakeCounter_); }
+MainWindowRunView::~MainWindowRunView()
+{
+    // The link's waker writes to the counter and its steps use this object's members.
+    Link().Close();
+    ::close(wakeCounter_);
+}
 
 void MainWindowRunView::WakeGuiThread()
 {
@@ -53,7 +57,7 @@ void MainWindowRunView::RunPass()
     std::uint64_t wakes = 0;
     [[maybe_unused]] const ssize_t read = ::read(wakeCounter_, &wakes, sizeof wakes);
     BeginPass();
-    link_.RunPass();
+    Link().RunPass();
     EndPass();
 }
 
@@ -66,19 +70,9 @@ int MainWindowRunView::TableRow(int runRow) const
 
 void MainWindowRunView::Close()
 {
-    link_.Close();
+    Link().Close();
     wakeNotifier_->setEnabled(false);
 }
-
-bool MainWindowRunView::HandOver(const std::function<void()>& step) { return link_.HandOver(step); }
-
-bool MainWindowRunView::Post(std::function<void()> step) { return link_.Post(std::move(step)); }
-
-std::atomic<bool>& MainWindowRunView::AbortFlag() { return abortFlag_; }
-
-std::atomic<int>& MainWindowRunView::TimeoutSeconds() { return timeoutSeconds_; }
-
-std::u16string MainWindowRunView::ThreadSettingText() { return window_.threadsSetting->Text().toStdU16String(); }
 
 int MainWindowRunView::RowCount()
 {
@@ -116,7 +110,7 @@ void MainWindowRunView::ClearStatusColumn()
     }
 }
 
-void MainWindowRunView::MakeTopRow(int row) { pendingTopRow_ = TableRow(row); }
+void MainWindowRunView::FollowRow(int row) { pendingTopRow_ = TableRow(row); }
 
 void MainWindowRunView::SetProcessedText(const std::u16string& text)
 {
@@ -146,12 +140,12 @@ void MainWindowRunView::EndPass()
 {
     window_.tableModel_->FlushChanges();
     const auto sinceRefresh = std::chrono::steady_clock::now() - lastRefresh_;
-    if (sinceRefresh >= kViewRefreshInterval) {
+    if (sinceRefresh >= ViewRefreshInterval) {
         RefreshView();
     } else if (!refreshTimerArmed_ && (pendingTopRow_ >= 0 || !pendingProcessed_.isNull() || summaryChanged_)) {
         // What the last passes asked for still shows, a little later, when no more steps come.
         refreshTimerArmed_ = true;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(kViewRefreshInterval - sinceRefresh);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(ViewRefreshInterval - sinceRefresh);
         QTimer::singleShot(wait, &window_, [this] {
             refreshTimerArmed_ = false;
             RefreshView();
@@ -162,7 +156,7 @@ void MainWindowRunView::EndPass()
 void MainWindowRunView::RefreshView()
 {
     lastRefresh_ = std::chrono::steady_clock::now();
-    if (pendingTopRow_ >= 0) window_.ScrollRowToTop(std::exchange(pendingTopRow_, -1));
+    if (pendingTopRow_ >= 0) window_.FollowRow(std::exchange(pendingTopRow_, -1));
     if (!pendingProcessed_.isNull()) window_.processedValueLabel->setText(std::exchange(pendingProcessed_, QString()));
     if (std::exchange(summaryChanged_, false)) window_.runSummaryView->Show(window_.statusTally_);
 }
