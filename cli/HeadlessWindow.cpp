@@ -2,25 +2,17 @@
 
 #include <QString>
 
-#include "base/AsciiText.h"
 #include "http/UrlChecker.h"
 #include "lists/PingTable.h"
 #include "lists/PingTableColumns.h"
 
 namespace larkspire {
 
-HeadlessWindow::HeadlessWindow(PingTable& table, int threads, int timeoutSeconds)
-    : table_(table),
-      threadSetting_(DecimalText(threads)),
-      timeoutThreads_(timeoutSeconds),
-      link_([this] { calls_.Post([this] { link_.RunPass(); }); })
+HeadlessWindow::HeadlessWindow(PingTable& table, int timeoutSeconds)
+    : LinkedRunWindow([this] { calls_.Post([this] { Link().RunPass(); }); }, timeoutSeconds), table_(table)
 {}
 
-bool HeadlessWindow::HandOver(const std::function<void()>& step) { return link_.HandOver(step); }
-
-bool HeadlessWindow::Post(std::function<void()> step) { return link_.Post(std::move(step)); }
-
-std::u16string HeadlessWindow::ThreadSettingText() { return threadSetting_; }
+HeadlessWindow::~HeadlessWindow() { Link().Close(); }
 
 int HeadlessWindow::RowCount() { return table_.RowCount(); }
 
@@ -38,7 +30,7 @@ void HeadlessWindow::ClearStatusColumn()
     progress_.finished.Clear();
 }
 
-void HeadlessWindow::MakeTopRow(int)
+void HeadlessWindow::FollowRow(int)
 {
     // Nothing scrolls here: the progress line shows the row beside "Processed" instead.
 }
@@ -51,7 +43,7 @@ void HeadlessWindow::SetRunningState(bool running)
 {
     // The run clears its abort request as it enters the running state: an Abort that came earlier is renewed
     // here, before any row has started.
-    if (running && abortAsked_) stopThreadingFlag_ = true;
+    if (running && abortAsked_) AbortFlag() = true;
     progress_.running = running;
     if (running) progress_.startedAt = std::chrono::steady_clock::now();
 }
@@ -61,7 +53,7 @@ void HeadlessWindow::ShowMessage(const std::u16string& text) { progress_.endMess
 void HeadlessWindow::Abort()
 {
     abortAsked_ = true;
-    stopThreadingFlag_ = true;
+    AbortFlag() = true;
 }
 
 void HeadlessWindow::ServeUntilRunEnds(const std::function<void()>& betweenSteps, std::chrono::milliseconds tick)
@@ -74,7 +66,7 @@ void HeadlessWindow::ServeUntilRunEnds(const std::function<void()>& betweenSteps
             nextTick = std::chrono::steady_clock::now() + tick;
         }
     }
-    link_.Close();
+    Link().Close();
     calls_.DiscardAll();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -8,8 +7,7 @@
 #include "base/ElapsedTimeText.h"
 #include "cli/MainThreadQueue.h"
 #include "cli/StatusTally.h"
-#include "run/HandOverLink.h"
-#include "run/RunWindow.h"
+#include "run/LinkedRunWindow.h"
 
 namespace larkspire {
 
@@ -25,23 +23,18 @@ struct RunProgress {
     std::u16string endMessage;  // "Ping terminated" or "Ping aborted" once the run has ended
 };
 
-// The window of a ping run without a screen. The program's main thread plays the GUI thread: it serves the
+// The window of a run without a screen. The program's main thread plays the GUI thread: it serves the
 // run's hand-overs from its queue until the run's end message, and owns the table meanwhile.
-class HeadlessWindow final : public RunWindow {
+class HeadlessWindow final : public LinkedRunWindow {
 public:
-    HeadlessWindow(PingTable& table, int threads, int timeoutSeconds);
+    HeadlessWindow(PingTable& table, int timeoutSeconds);
+    ~HeadlessWindow() override;
 
-    bool HandOver(const std::function<void()>& step) override;
-    bool Post(std::function<void()> step) override;
-    std::atomic<bool>& AbortFlag() override { return stopThreadingFlag_; }
-    std::atomic<int>& TimeoutSeconds() override { return timeoutThreads_; }
-
-    std::u16string ThreadSettingText() override;
     int RowCount() override;
     std::u16string RowUrl(int row) override;
     void SetRowStatus(int row, const CheckOutcome& outcome) override;
     void ClearStatusColumn() override;
-    void MakeTopRow(int row) override;
+    void FollowRow(int row) override;
     void SetProcessedText(const std::u16string& text) override;
     void SetElapsedText(const std::u16string& text) override;
     void SetRunningState(bool running) override;
@@ -60,13 +53,9 @@ public:
 
 private:
     PingTable& table_;
-    const std::u16string threadSetting_;
-    std::atomic<bool> stopThreadingFlag_{false};
-    std::atomic<int> timeoutThreads_;
     bool abortAsked_ = false;
     RunProgress progress_;
-    MainThreadQueue calls_;
-    HandOverLink link_;
+    MainThreadQueue calls_;  // the link's waker posts here: the destructor closes the link before it goes
 };
 
 }  // namespace larkspire

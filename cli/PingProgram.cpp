@@ -66,6 +66,7 @@ bool RunHeadless(const std::shared_ptr<HeadlessWindow>& window, int rowCount, co
     options.pause = std::chrono::milliseconds(0);
     options.checker = command.verifyTls ? CheckUrlStatusVerifyingTls : CheckUrlStatus;
     options.pace = command.pace;
+    options.workerCount = command.threads;
     try {
         const AbortSignals::HeldForNewThreads runThreadsIgnoreSignals;
         AbortSignals::RunStarts();
@@ -143,7 +144,7 @@ int PingWith(const PingCommandLine& command)
     }
     display.Finish();
 
-    const auto window = std::make_shared<HeadlessWindow>(table, command.threads, command.timeoutSeconds);
+    const auto window = std::make_shared<HeadlessWindow>(table, command.timeoutSeconds);
     if (!RunHeadless(window, table.RowCount(), command, display)) return ExitRunNotStarted;
     std::fprintf(stderr, "%s\n",
                  SummaryLine(window->Progress(), table.RowCount(), std::chrono::steady_clock::now()).c_str());

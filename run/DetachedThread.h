@@ -25,7 +25,7 @@ void LowerThisThreadPriority(int niceness);
 // Takes effect for threads that allocate for the first time afterwards.
 void GiveThreadsArenasOfTheirOwn(int threads);
 
-// The platform refused to start the thread of a ping run.
+// The platform refused to start the thread of a run.
 class ThreadStartError : public LarkspireError {
 public:
     ThreadStartError() : LarkspireError("Thread creation error: the system refused to start a thread") {}

@@ -9,7 +9,7 @@ namespace larkspire {
 
 namespace {
 
-constexpr auto kTickInterval = std::chrono::milliseconds(250);
+constexpr auto TickInterval = std::chrono::milliseconds(250);
 
 void AppendTwoDigits(std::u16string& text, std::uint64_t value)
 {
@@ -63,12 +63,12 @@ void ElapsedTimeTicker::Terminate() { terminated_ = true; }
 
 void ElapsedTimeTicker::Execute()
 {
-    NameThisThread("PingTicker");
+    NameThisThread("RunTicker");
     try {
         startTime_ = clock_();
         while (!terminated_) {
             if (!context_->HandOver([this] { ShowElapsed(); })) return;
-            std::this_thread::sleep_for(kTickInterval);
+            std::this_thread::sleep_for(TickInterval);
         }
     } catch (...) {
         // A clock or label that fails ends the ticker only; the run does not depend on it.

@@ -21,7 +21,7 @@ std::chrono::milliseconds LocalWallTimeNow();
 // A negative time (the clock was put back) shows its size.
 std::u16string FormatElapsed(std::chrono::milliseconds elapsed);
 
-// The ticker of a ping run: shows the elapsed time of the run in timeValueLabel every 250 ms.
+// The ticker of a run: shows the elapsed time of the run in timeValueLabel every 250 ms.
 class ElapsedTimeTicker {
 public:
     // Starts the ticker on a thread of its own and returns at once. It takes its start time when its thread

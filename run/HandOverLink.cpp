@@ -117,7 +117,7 @@ void HandOverLink::Shared::Wake()
 
 void HandOverLink::Shared::RunPass()
 {
-    const auto deadline = std::chrono::steady_clock::now() + kPassBudget;
+    const auto deadline = std::chrono::steady_clock::now() + PassBudget;
     Node* firstRun = nullptr;
     Node* lastRun = nullptr;
     bool more = false;
@@ -156,7 +156,7 @@ bool HandOverLink::Shared::HasStep()
 
 void HandOverLink::Shared::StepTaken()
 {
-    if (queued.fetch_sub(1) - 1 > static_cast<int>(kMostQueuedSteps / 2) || postersWaiting.load() == 0) return;
+    if (queued.fetch_sub(1) - 1 > static_cast<int>(MostQueuedSteps / 2) || postersWaiting.load() == 0) return;
     std::lock_guard lock(mutex);
     room.notify_all();
 }
@@ -167,7 +167,7 @@ void HandOverLink::Shared::WaitForRoom()
     // Counted before the backlog is looked at, and the GUI thread looks at the count after taking a step, so one
     // of the two always sees the other.
     ++postersWaiting;
-    room.wait(lock, [this] { return closed || queued.load() <= static_cast<int>(kMostQueuedSteps / 2); });
+    room.wait(lock, [this] { return closed || queued.load() <= static_cast<int>(MostQueuedSteps / 2); });
     --postersWaiting;
 }
 
@@ -193,7 +193,7 @@ bool HandOverLink::Post(std::function<void()> step)
 {
     Shared& shared = *shared_;
     shared.DestroySpentSteps();
-    if (shared.queued.load() >= static_cast<int>(kMostQueuedSteps)) shared.WaitForRoom();
+    if (shared.queued.load() >= static_cast<int>(MostQueuedSteps)) shared.WaitForRoom();
     if (shared.closed) return false;
     auto node = std::make_unique<Node>(std::move(step));
     ++shared.queued;

@@ -8,12 +8,12 @@
 namespace larkspire {
 
 // Carries steps from background threads to the GUI thread of one window, in the order they were handed over, and
-// releases every caller once the window is gone. A window implements RunWindow::Post and RunWindow::HandOver
-// with it: its waker has the GUI thread's event loop call RunPass, and the window calls Close when it goes or
-// when its event loop will call RunPass no more.
+// releases every caller once the window is gone. LinkedRunWindow implements RunWindow::Post and
+// RunWindow::HandOver with it: a window's waker has the GUI thread's event loop call RunPass, and the window calls
+// Close when it goes or when its event loop will call RunPass no more.
 //
 // The GUI thread runs the queued steps in passes: the waker is called once for a whole batch, and a pass stops
-// after kPassBudget, waking the loop again for the rest, so the event loop is never held for long.
+// after PassBudget, waking the loop again for the rest, so the event loop is never held for long.
 //
 // Workers run at a lower priority than the GUI thread, so the GUI thread must never wait for something a worker
 // holds: a worker preempted while holding it may not run again for tens of milliseconds. Posting takes no lock
@@ -26,9 +26,9 @@ public:
     using Waker = std::function<void()>;
 
     // How long one pass may run steps before it lets the event loop go on.
-    static constexpr std::chrono::milliseconds kPassBudget{10};
+    static constexpr std::chrono::milliseconds PassBudget{10};
     // Steps queued at most: a Post beyond it waits until the GUI thread has worked the backlog down to half.
-    static constexpr std::size_t kMostQueuedSteps = 10000;
+    static constexpr std::size_t MostQueuedSteps = 10000;
 
     explicit HandOverLink(Waker wake);
     ~HandOverLink();
@@ -42,7 +42,7 @@ public:
     // waits until it has run; an exception the step throws is rethrown here. Returns false without running step
     // once the link is closed, also for a step already queued. A step that has begun is always waited for.
     bool HandOver(const std::function<void()>& step);
-    // GUI thread, asked by the waker: runs the queued steps in order, for at most kPassBudget; when steps are
+    // GUI thread, asked by the waker: runs the queued steps in order, for at most PassBudget; when steps are
     // left, wakes the loop again, so that the events queued meanwhile come first.
     void RunPass();
     // The window is going away; called on the GUI thread, no step runs after it. Waiting callers are released,

@@ -15,12 +15,12 @@ std::optional<RetryWait> RetryWhenAsked(CheckOutcome& outcome, const RunPace& pa
     std::chrono::seconds wait;
     if (outcome.askedWaitSeconds >= 0) {
         wait = std::chrono::seconds(outcome.askedWaitSeconds);
-        if (wait > kLongestAskedWait) {
+        if (wait > LongestAskedWait) {
             outcome.reason = u"asked to wait " + SecondsText(outcome.askedWaitSeconds);
             return std::nullopt;
         }
     } else {
-        wait = std::min(kFirstUnaskedWait * (std::int64_t{1} << std::min(count.whenAsked, 16)), kLongestAskedWait);
+        wait = std::min(FirstUnaskedWait * (std::int64_t{1} << std::min(count.whenAsked, 16)), LongestAskedWait);
     }
     ++count.whenAsked;
     return RetryWait{wait, count.whenAsked, pace.retriesWhenAsked};

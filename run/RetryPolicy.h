@@ -10,9 +10,9 @@
 namespace larkspire {
 
 // The longest wait a server may ask for; a longer one ends the row.
-inline constexpr std::chrono::seconds kLongestAskedWait{120};
+inline constexpr std::chrono::seconds LongestAskedWait{120};
 // The wait after a 429 without Retry-After, doubled on every retry.
-inline constexpr std::chrono::seconds kFirstUnaskedWait{10};
+inline constexpr std::chrono::seconds FirstUnaskedWait{10};
 
 // The checks of one row so far beyond its first.
 struct RetryCount {
@@ -28,7 +28,7 @@ struct RetryWait {
 };
 
 // Whether the row whose check ended with outcome is checked again, counting that retry in count. An answer
-// that asks for more than kLongestAskedWait is not retried, and its reason becomes "asked to wait N s".
+// that asks for more than LongestAskedWait is not retried, and its reason becomes "asked to wait N s".
 std::optional<RetryWait> NextRetry(CheckOutcome& outcome, const RunPace& pace, RetryCount& count);
 
 // "waiting 10 s (retry 1 of 2)": the reason a waiting row shows.

@@ -9,7 +9,7 @@ namespace {
 
 // How often a worker that waits for a due time looks at the abort flag and the clock (a test's clock moves
 // without waking anybody).
-constexpr std::chrono::milliseconds kLookAgain{50};
+constexpr std::chrono::milliseconds LookAgain{50};
 
 std::chrono::steady_clock::duration StartInterval(int requestsPerSecond)
 {
@@ -28,25 +28,6 @@ RowScheduler::RowScheduler(std::size_t capacity, const RunPace& pace, const std:
       abortFlag_(abortFlag),
       clock_(std::move(clock))
 {}
-
-std::u16string RowScheduler::HostOfUrl(const std::u16string& url)
-{
-    std::size_t begin = url.find(u"://");
-    begin = begin == std::u16string::npos ? 0 : begin + 3;
-    std::size_t end = url.find_first_of(u"/?#", begin);
-    if (end == std::u16string::npos) end = url.size();
-    const std::size_t at = url.rfind(u'@', end);
-    if (at != std::u16string::npos && at >= begin) begin = at + 1;
-    std::size_t hostEnd = end;
-    if (begin < end && url[begin] == u'[') {
-        const std::size_t close = url.find(u']', begin);
-        if (close != std::u16string::npos && close < end) hostEnd = close + 1;
-    } else {
-        const std::size_t colon = url.find(u':', begin);
-        if (colon != std::u16string::npos && colon < end) hostEnd = colon;
-    }
-    return AsciiLower(std::u16string_view(url).substr(begin, hostEnd - begin));
-}
 
 std::uint32_t RowScheduler::HostNumber(const std::u16string& host)
 {
@@ -110,7 +91,7 @@ Task RowScheduler::Pop()
         if (wake == Clock::time_point::max()) {
             changed_.wait(lock);
         } else {
-            const auto realWait = std::min<Clock::duration>(wake - now, kLookAgain);
+            const auto realWait = std::min<Clock::duration>(wake - now, LookAgain);
             changed_.wait_for(lock, std::max<Clock::duration>(realWait, Clock::duration::zero()));
         }
     }

@@ -31,9 +31,7 @@ public:
     // handed out at once whatever their waits and hosts (their tasks see the flag and skip or end them).
     RowScheduler(std::size_t capacity, const RunPace& pace, const std::atomic<bool>& abortFlag, SteadyClock clock);
 
-    // The host of a URL as the limits count it: its host name as written, in lower case.
-    static std::u16string HostOfUrl(const std::u16string& url);
-    // A small number for the host, the same for every call with the same host.
+    // A small number for the host (see HostOfUrl), the same for every call with the same host.
     std::uint32_t HostNumber(const std::u16string& host);
 
     // The feeder. Adds the task of row (rows are added in increasing order) for host. Waits while the

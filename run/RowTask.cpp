@@ -18,7 +18,7 @@ std::atomic<std::size_t> rowTasksAlive{0};
 // Shows the row as started and keeps it ten rows below the top of the view.
 void ShowStarted(RunWindow& window, int row)
 {
-    if (row >= 10) window.MakeTopRow(row - 10);
+    if (row >= 10) window.FollowRow(row - 10);
     window.SetRowStatus(row, CheckOutcome{std::u16string(StatusPinging)});
     window.SetProcessedText(DecimalText(row + 1));
 }

@@ -8,9 +8,9 @@ void StartRun(std::shared_ptr<RunWindow> window, RunOptions options)
 {
     const ThreadStarter startThread = options.startThread;
     const bool started = startThread([window = std::move(window), options = std::move(options)] {
-        NameThisThread("PingRun");
+        NameThisThread("CheckRun");
         try {
-            RunPingTable(window, options);
+            RunChecks(window, options);
         } catch (...) {
             // A run that failed still ends with its message; the failure itself is not shown.
         }

@@ -8,10 +8,10 @@
 
 namespace larkspire {
 
-// What a ping run needs of the window it runs for. The run holds it through a shared pointer until its last
+// What a run of checks needs of the window it runs for. The run holds it through a shared pointer until its last
 // thread has ended, so an implementation must stay valid after its window has gone: keep the two atomics in the
-// implementation, and make Post and HandOver refuse every step from the moment the window goes (HandOverLink
-// does). Posted and handed-over steps run on the GUI thread in the one order they were given.
+// implementation, and make Post and HandOver refuse every step from the moment the window goes (LinkedRunWindow
+// does both). Posted and handed-over steps run on the GUI thread in the one order they were given.
 class RunWindow {
 public:
     virtual ~RunWindow() = default;
@@ -29,15 +29,18 @@ public:
     virtual std::atomic<int>& TimeoutSeconds() = 0;
 
     // GUI thread only: the run calls these inside its posted and handed-over steps and nowhere else.
-    virtual std::u16string ThreadSettingText() = 0;  // the thread slider's text
+    //
+    // All the run reads of its window: how many rows it checks, and the URL of each (row from 0 to RowCount() - 1,
+    // read once, in row order). Everything else the run is told when it starts (RunOptions).
     virtual int RowCount() = 0;
     virtual std::u16string RowUrl(int row) = 0;
     // The outcome's parts beside its status explain it to the user; an outcome without them clears those shown
     // before.
     virtual void SetRowStatus(int row, const CheckOutcome& outcome) = 0;
     virtual void ClearStatusColumn() = 0;
-    // Makes row (0 or more) the grid's top visible row, keeping its horizontal position.
-    virtual void MakeTopRow(int row) = 0;
+    // The run would have row (0 or more) at the top of the grid, keeping its horizontal position; the window puts
+    // it there while its view follows the run.
+    virtual void FollowRow(int row) = 0;
     virtual void SetProcessedText(const std::u16string& text) = 0;  // the figure beside "Processed"
     virtual void SetElapsedText(const std::u16string& text) = 0;
     // The running state when `running`, the idle state otherwise.

@@ -43,11 +43,11 @@ TEST(CountdownEventTest, WaitReturnsOnlyAfterTheLastSignal)
 
 TEST(CountdownEventTest, ExactlyOneOfManySimultaneousSignalsSetsTheEvent)
 {
-    constexpr int kSignallers = 16;
-    CountdownEvent event(kSignallers);
+    constexpr int Signallers = 16;
+    CountdownEvent event(Signallers);
     std::atomic<int> setters{0};
     std::vector<std::thread> threads;
-    for (int i = 0; i < kSignallers; ++i) {
+    for (int i = 0; i < Signallers; ++i) {
         threads.emplace_back([&] {
             if (event.Signal()) ++setters;
         });

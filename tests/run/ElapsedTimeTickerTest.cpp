@@ -76,7 +76,7 @@ protected:
         return test::WaitUntil([&] { return window->ElapsedText() == text; });
     }
 
-    std::shared_ptr<test::FakeRunWindow> window = std::make_shared<test::FakeRunWindow>(0, u"1");
+    std::shared_ptr<test::FakeRunWindow> window = std::make_shared<test::FakeRunWindow>(0);
     std::atomic<long long> now{1'000'000'000};
     test::ThreadTracker threads;
 };

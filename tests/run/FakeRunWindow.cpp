@@ -31,20 +31,13 @@ std::vector<std::u16string> NumberedUrls(int rows)
 
 }  // namespace
 
-FakeRunWindow::FakeRunWindow(int rows, std::u16string threadSetting)
-    : FakeRunWindow(NumberedUrls(rows), std::move(threadSetting))
-{}
+FakeRunWindow::FakeRunWindow(int rows) : FakeRunWindow(NumberedUrls(rows)) {}
 
-FakeRunWindow::FakeRunWindow(std::vector<std::u16string> urls, std::u16string threadSetting)
-    : threadSetting_(std::move(threadSetting)),
+FakeRunWindow::FakeRunWindow(std::vector<std::u16string> urls)
+    : LinkedRunWindow([this] { gui_.Post([this] { Link().RunPass(); }); }, 3),
       urls_(std::move(urls)),
-      statuses_(urls_.size()),
-      link_([this] { gui_.Post([this] { link_.RunPass(); }); })
+      statuses_(urls_.size())
 {}
-
-bool FakeRunWindow::HandOver(const std::function<void()>& step) { return link_.HandOver(step); }
-
-bool FakeRunWindow::Post(std::function<void()> step) { return link_.Post(std::move(step)); }
 
 bool FakeRunWindow::Enter(const std::string& event)
 {
@@ -55,12 +48,6 @@ bool FakeRunWindow::Enter(const std::string& event)
     }
     if (!event.empty()) events_.push_back(event);
     return true;
-}
-
-std::u16string FakeRunWindow::ThreadSettingText()
-{
-    if (!Enter("ThreadSettingText")) return {};
-    return threadSetting_;
 }
 
 int FakeRunWindow::RowCount()
@@ -95,9 +82,9 @@ void FakeRunWindow::ClearStatusColumn()
     for (auto& status : statuses_) status.clear();
 }
 
-void FakeRunWindow::MakeTopRow(int row)
+void FakeRunWindow::FollowRow(int row)
 {
-    if (!Enter("MakeTopRow(" + std::to_string(row) + ")")) return;
+    if (!Enter("FollowRow(" + std::to_string(row) + ")")) return;
 }
 
 void FakeRunWindow::SetProcessedText(const std::u16string& text)
@@ -138,7 +125,7 @@ void FakeRunWindow::Close()
 
 void FakeRunWindow::GoAway()
 {
-    link_.Close();
+    Link().Close();
     std::lock_guard lock(mutex_);
     gone_ = true;
 }

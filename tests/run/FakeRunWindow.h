@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "base/ElapsedTimeText.h"
-#include "run/HandOverLink.h"
-#include "run/RunWindow.h"
+#include "run/LinkedRunWindow.h"
 #include "tests/run/GuiThread.h"
 
 namespace larkspire::test {
@@ -17,25 +16,20 @@ namespace larkspire::test {
 std::u16string UrlOfRow(int m);
 int RowOfUrl(const std::u16string& url);
 
-// A headless window for ping runs: its table, labels and running state live on a GUI thread of its own, and
-// posted and handed-over steps reach that thread through a HandOverLink, as in the program's window.
+// A headless window for runs: its table, labels and running state live on a GUI thread of its own, and
+// posted and handed-over steps reach that thread through the link, as in the program's window.
 // Every GUI operation records a fault when it is called off the GUI thread or after the window has gone.
-class FakeRunWindow : public RunWindow {
+class FakeRunWindow : public LinkedRunWindow {
 public:
-    // A table of rows whose Urls are UrlOfRow(0), UrlOfRow(1), ...
-    FakeRunWindow(int rows, std::u16string threadSetting);
-    FakeRunWindow(std::vector<std::u16string> urls, std::u16string threadSetting);
+    // A table of rows whose Urls are UrlOfRow(0), UrlOfRow(1), ...; the time-out starts at 3 s.
+    explicit FakeRunWindow(int rows);
+    explicit FakeRunWindow(std::vector<std::u16string> urls);
 
-    bool HandOver(const std::function<void()>& step) override;
-    bool Post(std::function<void()> step) override;
-    std::atomic<bool>& AbortFlag() override { return stopThreadingFlag_; }
-    std::atomic<int>& TimeoutSeconds() override { return timeoutThreads_; }
-    std::u16string ThreadSettingText() override;
     int RowCount() override;
     std::u16string RowUrl(int row) override;
     void SetRowStatus(int row, const CheckOutcome& outcome) override;
     void ClearStatusColumn() override;
-    void MakeTopRow(int row) override;
+    void FollowRow(int row) override;
     void SetProcessedText(const std::u16string& text) override;
     void SetElapsedText(const std::u16string& text) override;
     void SetRunningState(bool running) override;
@@ -66,10 +60,7 @@ private:
     // Records the operation; false when it must not touch anything (a fault).
     bool Enter(const std::string& event);
 
-    std::atomic<bool> stopThreadingFlag_{false};
-    std::atomic<int> timeoutThreads_{3};
     std::mutex mutex_;
-    const std::u16string threadSetting_;
     std::vector<std::u16string> urls_;
     std::vector<std::u16string> statuses_;
     std::u16string processedText_ = u"0";
@@ -80,8 +71,7 @@ private:
     std::vector<std::u16string> messages_;
     std::vector<std::string> events_;
     std::vector<int> startOrder_;
-    HandOverLink link_;
-    // After the link, so that its loop has ended, and runs no pass, before the link goes.
+    // Its loop ends, and runs no pass, before the link goes with the base.
     GuiThread gui_;
 };
 

@@ -106,15 +106,15 @@ private:
 
 TEST_F(HandOverLinkTest, PostsReturnAtOnceAndEveryStepRunsInTheOrderGiven)
 {
-    constexpr int kPosters = 3;
-    constexpr int kStepsEach = 200;
+    constexpr int Posters = 3;
+    constexpr int StepsEach = 200;
     std::vector<std::string> ran;  // GUI thread only
     HeldGui held(gui);
     std::vector<std::future<bool>> posters;
-    for (int p = 0; p < kPosters; ++p) {
+    for (int p = 0; p < Posters; ++p) {
         posters.push_back(std::async(std::launch::async, [&, p] {
             bool all = true;
-            for (int i = 0; i < kStepsEach; ++i)
+            for (int i = 0; i < StepsEach; ++i)
                 all = link.Post([&ran, p, i] { ran.push_back(std::to_string(p) + ":" + std::to_string(i)); }) && all;
             return all;
         }));
@@ -128,9 +128,9 @@ TEST_F(HandOverLinkTest, PostsReturnAtOnceAndEveryStepRunsInTheOrderGiven)
     EXPECT_TRUE(waited.get());
     gui.Run([] {});
 
-    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kPosters * kStepsEach + 1));
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(Posters * StepsEach + 1));
     EXPECT_EQ(ran.back(), "end") << "a waited-for step runs after every step posted before it";
-    std::vector<int> next(kPosters, 0);
+    std::vector<int> next(Posters, 0);
     for (std::size_t k = 0; k + 1 < ran.size(); ++k) {
         const int p = std::stoi(ran[k]);
         EXPECT_EQ(ran[k], std::to_string(p) + ":" + std::to_string(next[p]++)) << "each poster's steps in order";
@@ -144,7 +144,7 @@ TEST_F(HandOverLinkTest, APassThatSpentItsBudgetLetsTheEventsQueuedMeanwhileRunF
     HeldGui held(gui);
     for (const char* name : {"slow 1", "slow 2", "slow 3"}) {
         link.Post([&, name] {
-            std::this_thread::sleep_for(HandOverLink::kPassBudget + 1ms);
+            std::this_thread::sleep_for(HandOverLink::PassBudget + 1ms);
             ran.push_back(name);
             ++done;
         });
@@ -177,7 +177,7 @@ TEST_F(HandOverLinkTest, APostBeyondTheBacklogLimitWaitsUntilHalfOfItIsWorkedOff
 {
     std::atomic<std::size_t> ran{0};
     HeldGui held(gui);
-    for (std::size_t i = 0; i < HandOverLink::kMostQueuedSteps; ++i) ASSERT_TRUE(link.Post([&] { ++ran; }));
+    for (std::size_t i = 0; i < HandOverLink::MostQueuedSteps; ++i) ASSERT_TRUE(link.Post([&] { ++ran; }));
     std::atomic<pid_t> posterId{0};
     std::atomic<bool> returned{false};
     std::size_t ranWhenReturned = 0;
@@ -192,16 +192,16 @@ TEST_F(HandOverLinkTest, APostBeyondTheBacklogLimitWaitsUntilHalfOfItIsWorkedOff
     held.Release();
     poster.join();
     // Released once half the backlog was taken; the last step taken may still have been running.
-    EXPECT_GE(ranWhenReturned + 1, HandOverLink::kMostQueuedSteps / 2);
+    EXPECT_GE(ranWhenReturned + 1, HandOverLink::MostQueuedSteps / 2);
     ASSERT_TRUE(link.HandOver([] {}));
-    EXPECT_EQ(ran, HandOverLink::kMostQueuedSteps + 1);
+    EXPECT_EQ(ran, HandOverLink::MostQueuedSteps + 1);
 }
 
 // A free of memory another thread allocated can wait for that thread's allocator lock, which a worker at low
 // priority may hold for tens of milliseconds once preempted: the steps are destroyed by the posting threads.
 TEST_F(HandOverLinkTest, TheGuiThreadDestroysNoStepItRan)
 {
-    constexpr int kSteps = 100;
+    constexpr int Steps = 100;
     struct Witness {
         std::thread::id gui;
         std::atomic<int>& destroyed;
@@ -215,13 +215,13 @@ TEST_F(HandOverLinkTest, TheGuiThreadDestroysNoStepItRan)
     std::atomic<int> ran{0};
     std::atomic<int> destroyed{0};
     std::atomic<int> destroyedOnGui{0};
-    for (int i = 0; i < kSteps; ++i) {
+    for (int i = 0; i < Steps; ++i) {
         auto witness = std::make_shared<Witness>(gui.Id(), destroyed, destroyedOnGui);
         ASSERT_TRUE(link.Post([&ran, witness = std::move(witness)] { ++ran; }));
     }
     // Later posts destroy what the passes before them ran.
-    ASSERT_TRUE(test::WaitUntil([&] { return link.HandOver([] {}) && destroyed == kSteps; }));
-    EXPECT_EQ(ran, kSteps);
+    ASSERT_TRUE(test::WaitUntil([&] { return link.HandOver([] {}) && destroyed == Steps; }));
+    EXPECT_EQ(ran, Steps);
     EXPECT_EQ(destroyedOnGui, 0);
 }
 

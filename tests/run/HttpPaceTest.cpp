@@ -29,9 +29,9 @@ using test::WaitUntil;
 // notes the time on it at which each check of a URL began.
 class HttpPaceTest : public ::testing::Test {
 protected:
-    test::RunHarness& Run(std::vector<std::u16string> urls, std::u16string threads)
+    test::RunHarness& Run(std::vector<std::u16string> urls, int workers)
     {
-        run_ = std::make_unique<test::RunHarness>(std::move(urls), std::move(threads));
+        run_ = std::make_unique<test::RunHarness>(std::move(urls), workers);
         run_->options.steadyClock = [this] {
             ++looks_;
             return std::chrono::steady_clock::time_point{} + 1h + std::chrono::milliseconds(clockMs_.load());
@@ -97,7 +97,7 @@ TEST_F(HttpPaceTest, NoHostSeesMoreRequestsAtOnceThanItsLimit)
 {
     std::vector<std::u16string> urls;
     for (int m = 0; m < 60; ++m) urls.push_back(server_.Url(1 + m / 20, "/ok/" + std::to_string(m)));
-    auto& run = Run(urls, u"12");
+    auto& run = Run(urls, 12);
     run.options.pace.checksPerHost = 2;
     server_.HoldAnswersUntilEveryHostHad(2);
     ASSERT_TRUE(run.RunToEnd());
@@ -112,7 +112,7 @@ TEST_F(HttpPaceTest, OneHostGetsNoMoreThanTheRate)
 {
     std::vector<std::u16string> urls;
     for (int m = 0; m < 10; ++m) urls.push_back(server_.Url(2, "/ok/" + std::to_string(m)));
-    auto& run = Run(urls, u"10");
+    auto& run = Run(urls, 10);
     run.options.pace.requestsPerSecond = 10;
     run.Start();
     for (std::int64_t k = 0; k < 10; ++k) {
@@ -150,7 +150,7 @@ TEST_F(HttpPaceTest, RowsAreCheckedAgainAfterTheWaitTheServerAskedFor)
 {
     const std::vector<std::u16string> urls = {server_.Url(1, "/429/1/1"), server_.Url(2, "/503date/2/1"),
                                               server_.Url(3, "/reset/1"), server_.Url(1, "/ok")};
-    auto& run = Run(urls, u"4");
+    auto& run = Run(urls, 4);
     run.options.pace.retriesOfFailures = 1;
     run.Start();
     ASSERT_TRUE(WaitUntil([&] {
@@ -185,7 +185,7 @@ TEST_F(HttpPaceTest, WithEverySettingOffEachRowIsRequestedOnce)
 {
     auto& run = Run(
         {server_.Url(1, "/429/1/1"), server_.Url(2, "/503date/1/1"), server_.Url(3, "/reset/1"), server_.Url(1, "/ok")},
-        u"4");
+        4);
     run.options.pace.retriesWhenAsked = 0;
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(run.window->Statuses(),
@@ -195,7 +195,7 @@ TEST_F(HttpPaceTest, WithEverySettingOffEachRowIsRequestedOnce)
 
 TEST_F(HttpPaceTest, AWaitLongerThanTheLongestEndsTheRowAndAbortEndsAWaitAtOnce)
 {
-    auto& run = Run({server_.Url(1, "/429/121/1"), server_.Url(2, "/429/100/1")}, u"2");
+    auto& run = Run({server_.Url(1, "/429/121/1"), server_.Url(2, "/429/100/1")}, 2);
     run.Start();
     ASSERT_TRUE(WaitUntil([&] { return run.window->Statuses().at(0) == u"Error 429"; }));
     ASSERT_TRUE(WaitUntil([&] { return Shows("SetRowStatus(1,Pinging page...,waiting 100 s (retry 1 of 2))"); }));

@@ -17,7 +17,7 @@ TEST(HttpRunTest, TheProgramsCheckerGivesEachRowItsStatus)
     test::LoopbackServer server{test::AnswerByPath{}};
     test::RunHarness run({server.Url(u"/200"), server.Url(u"/404"), server.Url(u"/stall"), server.Url(u"/301"),
                           server.Url(u"/reset"), server.Url(u"/503")},
-                         u"3");
+                         3);
     run.options.checker = CheckUrlStatus;
     run.window->OnGui([&] { run.window->TimeoutSeconds() = 1; });
     ASSERT_TRUE(run.RunToEnd());
@@ -33,7 +33,7 @@ TEST(HttpRunTest, AnAbortDuringAStalledCheckLetsItTimeOutAndSkipsTheRest)
     test::LoopbackServer server{test::AnswerByPath{}};
     std::vector<std::u16string> urls{server.Url(u"/stall")};
     urls.resize(20, server.Url(u"/200"));
-    test::RunHarness run(urls, u"1");
+    test::RunHarness run(urls, 1);
     run.options.checker = CheckUrlStatus;
     run.window->OnGui([&] { run.window->TimeoutSeconds() = 1; });
     run.Start();

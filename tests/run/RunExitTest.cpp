@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 // thread are busy handing steps to the window, and nothing of the run may break that exit.
 void ExitDuringARun(void (*exitProcess)(int))
 {
-    auto window = std::make_shared<test::FakeRunWindow>(100000, u"4");
+    auto window = std::make_shared<test::FakeRunWindow>(100000);
     auto checks = std::make_shared<std::atomic<int>>(0);
     RunOptions options;
     options.pause = 0ms;

@@ -6,16 +6,15 @@
 
 namespace larkspire::test {
 
-RunHarness::RunHarness(int rows, std::u16string threadSetting)
-    : RunHarness(std::make_shared<FakeRunWindow>(rows, std::move(threadSetting)))
+RunHarness::RunHarness(int rows, int workers) : RunHarness(std::make_shared<FakeRunWindow>(rows), workers) {}
+
+RunHarness::RunHarness(std::vector<std::u16string> urls, int workers)
+    : RunHarness(std::make_shared<FakeRunWindow>(std::move(urls)), workers)
 {}
 
-RunHarness::RunHarness(std::vector<std::u16string> urls, std::u16string threadSetting)
-    : RunHarness(std::make_shared<FakeRunWindow>(std::move(urls), std::move(threadSetting)))
-{}
-
-RunHarness::RunHarness(std::shared_ptr<FakeRunWindow> runWindow) : window(std::move(runWindow))
+RunHarness::RunHarness(std::shared_ptr<FakeRunWindow> runWindow, int workers) : window(std::move(runWindow))
 {
+    options.workerCount = workers;
     options.pause = std::chrono::milliseconds(20);
     options.checker = [](const std::u16string&, int, const std::atomic<bool>&) {
         return CheckOutcome{u"Completed", {}};

@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "run/PingRun.h"
+#include "run/CheckRun.h"
 #include "tests/run/FakeRunWindow.h"
 #include "tests/run/ThreadTracker.h"
 
 namespace larkspire::test {
 
-// One run of the real engine against a fake window, with a short pause and, unless a test puts in its own,
-// a checker that completes every row at once.
+// One run of the real engine with at most `workers` workers against a fake window, with a short pause and, unless
+// a test puts in its own, a checker that completes every row at once.
 struct RunHarness {
-    RunHarness(int rows, std::u16string threadSetting);
-    RunHarness(std::vector<std::u16string> urls, std::u16string threadSetting);
+    RunHarness(int rows, int workers);
+    RunHarness(std::vector<std::u16string> urls, int workers);
 
     // Starts the run as the Start button does.
     void Start();
@@ -29,7 +29,7 @@ struct RunHarness {
     RunOptions options;
 
 private:
-    explicit RunHarness(std::shared_ptr<FakeRunWindow> runWindow);
+    RunHarness(std::shared_ptr<FakeRunWindow> runWindow, int workers);
 };
 
 }  // namespace larkspire::test

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/PingStatus.h"
-#include "run/PingRun.h"
+#include "base/UrlHost.h"
+#include "run/CheckRun.h"
 #include "run/RetryPolicy.h"
-#include "run/RowScheduler.h"
 #include "run/RowTask.h"
 #include "tests/run/RunHarness.h"
 #include "tests/run/WaitUntil.h"
@@ -99,15 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"OtherErrorNever", CheckOutcome{u"Error 500"}, Pace(5, 5), {u""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RowSchedulerHost, IsTheHostNameAsWrittenInLowerCase)
-{
-    EXPECT_EQ(RowScheduler::HostOfUrl(u"http://Example.COM/path"), u"example.com");
-    EXPECT_EQ(RowScheduler::HostOfUrl(u"https://user:pw@Host.org:8443/a?b"), u"host.org");
-    EXPECT_EQ(RowScheduler::HostOfUrl(u"http://[::1]:80/"), u"[::1]");
-    EXPECT_EQ(RowScheduler::HostOfUrl(u"http://www.example.com"), u"www.example.com");
-    EXPECT_EQ(RowScheduler::HostOfUrl(u"example.com/x"), u"example.com");
-}
-
 // A clock that moves only when the test moves it, and counts how often the run looked at it.
 std::atomic<std::int64_t> testClockMs{0};
 std::atomic<std::uint64_t> testClockLooks{0};
@@ -128,7 +119,7 @@ bool RunLookedAgain(std::uint64_t looks)
 // What the checker saw and the window showed, for runs whose answers a script gives.
 class ScriptedRun {
 public:
-    ScriptedRun(int rows, std::u16string threads, RunPace pace) : run(rows, std::move(threads))
+    ScriptedRun(int rows, int workers, RunPace pace) : run(rows, workers)
     {
         testClockMs = 0;
         run.options.pace = pace;
@@ -167,7 +158,7 @@ private:
 
 TEST(RunPaceTest, A429IsCheckedAgainAfterTheWaitWhileTheWorkerTakesOtherRows)
 {
-    ScriptedRun scripted(3, u"1", RunPace{});
+    ScriptedRun scripted(3, 1, RunPace{});
     scripted.Answer(0, {Asked(-1), Asked(-1), Asked(-1)});
     scripted.run.Start();
 
@@ -199,7 +190,7 @@ TEST(RunPaceTest, PassingFailuresAreRetriedOnlyWhenAskedAndThenBackOff)
 {
     RunPace pace;
     pace.retriesOfFailures = 2;
-    ScriptedRun scripted(1, u"2", pace);
+    ScriptedRun scripted(1, 2, pace);
     scripted.Answer(0, {Passing(), Passing()});
     scripted.run.Start();
     ASSERT_TRUE(
@@ -218,7 +209,7 @@ TEST(RunPaceTest, WithRetriesOffEveryRowIsCheckedOnceAsBefore)
 {
     RunPace off;
     off.retriesWhenAsked = 0;
-    ScriptedRun scripted(4, u"2", off);
+    ScriptedRun scripted(4, 2, off);
     scripted.Answer(1, {Asked(1)});
     scripted.Answer(2, {Passing()});
     ASSERT_TRUE(scripted.run.RunToEnd());
@@ -229,7 +220,7 @@ TEST(RunPaceTest, WithRetriesOffEveryRowIsCheckedOnceAsBefore)
 
 TEST(RunPaceTest, AbortDuringAWaitEndsTheRunAtOnceWithTheLastAnswer)
 {
-    ScriptedRun scripted(2, u"2", RunPace{});
+    ScriptedRun scripted(2, 2, RunPace{});
     scripted.Answer(0, {Asked(100)});
     scripted.run.Start();
     ASSERT_TRUE(
@@ -275,14 +266,14 @@ TEST(RunPaceTest, NoHostEverHasMoreChecksAtOnceThanItsLimitAndEveryWorkerStaysBu
 {
     std::vector<std::u16string> urls;
     for (int m = 0; m < 200; ++m) urls.push_back(u"http://Host" + std::u16string(1, u'A' + m / 50) + u".test/");
-    RunHarness run(urls, u"8");
+    RunHarness run(urls, 8);
     run.options.pace.checksPerHost = 2;
     HostLoad load;
     std::atomic<int> underWay{0};
     std::atomic<int> mostUnderWay{0};
     std::atomic<bool> released{false};
     run.options.checker = [&](const std::u16string& url, int, const std::atomic<bool>&) {
-        const std::u16string host = RowScheduler::HostOfUrl(url);
+        const std::u16string host = HostOfUrl(url);
         load.Enter(host);
         int now = ++underWay;
         int most = mostUnderWay;
@@ -305,7 +296,7 @@ TEST(RunPaceTest, NoHostEverHasMoreChecksAtOnceThanItsLimitAndEveryWorkerStaysBu
 
 TEST(RunPaceTest, RowsStartInTableOrderWhenTheLimitsAllow)
 {
-    RunHarness run(50, u"1");
+    RunHarness run(50, 1);
     run.options.pace.checksPerHost = 1;
     run.options.pace.requestsPerSecond = 1000;
     ASSERT_TRUE(run.RunToEnd());
@@ -335,7 +326,7 @@ private:
 // records the time the run started it at, and a start that came too soon records the time of the one before.
 TEST(RunPaceTest, ChecksOfOneHostStartNoFasterThanTheRate)
 {
-    RunHarness run(12, u"6");
+    RunHarness run(12, 6);
     testClockMs = 0;
     run.options.steadyClock = TestClockNow;
     run.options.pace.requestsPerSecond = 20;

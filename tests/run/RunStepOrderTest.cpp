@@ -22,7 +22,7 @@ using test::RowOfUrl;
 using test::RunHarness;
 
 // Checks that go on while the GUI thread is held: more than any worker count, fewer than one read of Urls.
-constexpr int kChecksWhileHeld = 200;
+constexpr int ChecksWhileHeld = 200;
 
 bool IsStatusEvent(const std::string& event) { return event.rfind("SetRowStatus(", 0) == 0; }
 
@@ -51,7 +51,7 @@ private:
 
 struct OrderCase {
     const char* name;
-    std::u16string setting;
+    int workers;
 };
 
 void PrintTo(const OrderCase& param, std::ostream* out) { *out << param.name; }
@@ -59,13 +59,13 @@ void PrintTo(const OrderCase& param, std::ostream* out) { *out << param.name; }
 class RunStepOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 // Row 0's check posts a step that holds the GUI thread (no other row is checked before it is queued) until
-// kChecksWhileHeld checks have ended: a worker that waited for the window would never get there. The steps queued
+// ChecksWhileHeld checks have ended: a worker that waited for the window would never get there. The steps queued
 // meanwhile then reach the window in the order each worker made them, every row's start before its finish, and
 // every one before the idle state and the end message.
 TEST_P(RunStepOrderTest, WorkersGoOnWhileTheGuiIsHeldAndTheirStepsArriveInOrderBeforeTheEndSteps)
 {
-    constexpr int kRows = 1500;
-    RunHarness run(kRows, GetParam().setting);
+    constexpr int Rows = 1500;
+    RunHarness run(Rows, GetParam().workers);
     std::atomic<int> checks{0};
     std::atomic<bool> heldUntilChecked{false};
     std::atomic<bool> holdQueued{false};
@@ -73,7 +73,7 @@ TEST_P(RunStepOrderTest, WorkersGoOnWhileTheGuiIsHeldAndTheirStepsArriveInOrderB
     run.options.checker = [&](const std::u16string& url, int, const std::atomic<bool>&) {
         const int row = RowOfUrl(url);
         if (row == 0) {
-            run.window->Post([&] { heldUntilChecked = test::WaitUntil([&] { return checks >= kChecksWhileHeld; }); });
+            run.window->Post([&] { heldUntilChecked = test::WaitUntil([&] { return checks >= ChecksWhileHeld; }); });
             holdQueued = true;
         }
         test::WaitUntil([&] { return holdQueued.load(); });
@@ -101,27 +101,27 @@ TEST_P(RunStepOrderTest, WorkersGoOnWhileTheGuiIsHeldAndTheirStepsArriveInOrderB
         EXPECT_EQ(startsSeen[row], 1) << "row " << row << " finished without one start before it";
         finishOrder.push_back(row);
     }
-    EXPECT_EQ(static_cast<int>(finishOrder.size()), kRows);
+    EXPECT_EQ(static_cast<int>(finishOrder.size()), Rows);
     for (const auto& [thread, rows] : byThread.Get()) {
         std::vector<int> applied;
         std::copy_if(finishOrder.begin(), finishOrder.end(), std::back_inserter(applied),
                      [&](int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); });
         EXPECT_EQ(applied, rows) << "a worker's statuses reach the window in the order it made them";
     }
-    EXPECT_EQ(run.window->Statuses(), std::vector<std::u16string>(kRows, u"Completed"));
+    EXPECT_EQ(run.window->Statuses(), std::vector<std::u16string>(Rows, u"Completed"));
     EXPECT_EQ(run.window->Faults(), 0);
     EXPECT_EQ(RowTasksAlive(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, RunStepOrderTest,
-                         ::testing::Values(OrderCase{"OneWorker", u"1"}, OrderCase{"FourWorkers", u"4"}),
+                         ::testing::Values(OrderCase{"OneWorker", 1}, OrderCase{"FourWorkers", 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The window goes while the steps of many checks are still queued behind a busy GUI thread: none of them is
 // applied, and the run ends on its own.
 TEST(RunStepOrderTest, NothingQueuedIsAppliedOnceTheWindowIsGone)
 {
-    RunHarness run(1500, u"2");
+    RunHarness run(1500, 2);
     std::atomic<int> checks{0};
     std::atomic<bool> holdQueued{false};
     int appliedAtGoing = -1;
@@ -129,7 +129,7 @@ TEST(RunStepOrderTest, NothingQueuedIsAppliedOnceTheWindowIsGone)
     run.options.checker = [&](const std::u16string& url, int, const std::atomic<bool>&) {
         if (RowOfUrl(url) == 0) {
             run.window->Post([&] {
-                test::WaitUntil([&] { return checks >= kChecksWhileHeld; });
+                test::WaitUntil([&] { return checks >= ChecksWhileHeld; });
                 const auto events = run.window->Events();
                 appliedAtGoing = static_cast<int>(std::count_if(events.begin(), events.end(), IsStatusEvent));
                 checkedAtGoing = checks;
@@ -142,7 +142,7 @@ TEST(RunStepOrderTest, NothingQueuedIsAppliedOnceTheWindowIsGone)
         return CheckOutcome{u"Completed", {}};
     };
     ASSERT_TRUE(run.RunToEnd());
-    ASSERT_GE(checkedAtGoing, kChecksWhileHeld);
+    ASSERT_GE(checkedAtGoing, ChecksWhileHeld);
     EXPECT_LT(appliedAtGoing, 2 * checkedAtGoing) << "steps were still queued when the window went";
     const auto events = run.window->Events();
     EXPECT_EQ(std::count_if(events.begin(), events.end(), IsStatusEvent), appliedAtGoing);

@@ -269,7 +269,23 @@ void MainWindow::SetRunningState(bool running)
     if (running) runFollower_->Resume();
 }
 
-void MainWindow::ScrollRowToTop(int row) { runFollower_->Follow(row); }
+void MainWindow::FollowRow(int row) { runFollower_->FollowRow(row); }
+
+PingTable& MainWindow::Rows() { return Table; }
+
+StatusTally& MainWindow::Tally() { return statusTally_; }
+
+void MainWindow::HoldTableChanges() { tableModel_->HoldChanges(); }
+
+void MainWindow::FlushTableChanges() { tableModel_->FlushChanges(); }
+
+void MainWindow::ShowProcessed(const QString& text) { ui_.processedValueLabel->setText(text); }
+
+void MainWindow::ShowElapsed(const QString& text) { ui_.timeValueLabel->setText(text); }
+
+void MainWindow::ShowSummary() { ui_.runSummaryView->Show(statusTally_); }
+
+QWidget& MainWindow::Widget() { return *this; }
 
 std::vector<int> MainWindow::SelectedTableRows() const
 {
@@ -582,6 +598,7 @@ void MainWindow::StartChecking(std::vector<int> rows)
         RunOptions options;
         options.checker = ui_.verifyTlsAction->isChecked() ? CheckUrlStatusVerifyingTls : CheckUrlStatus;
         options.pace = WindowSettings().Pace();
+        options.workerCount = ui_.threadsSetting->Value();
         runWindow_->CheckRows(std::move(rows));
         StartRun(runWindow_, options);
     } catch (const LarkspireError& error) {

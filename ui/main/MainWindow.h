@@ -4,6 +4,7 @@
 #include "lists/PingListExpansion.h"
 #include "lists/PingTable.h"
 #include "ui/main/MainWindowUi.h"
+#include "ui/main/RunViewWindow.h"
 #include "ui/main/StatusTally.h"
 #include "ui/main/WindowSettings.h"
 #include "ui/widgets/Dialogs.h"
@@ -28,10 +29,8 @@ class RunPaceDialog;
 // The program's working window: the websites and services rows, the two settings, Start and Abort,
 // the ping table with its counters, and the menus. It owns every list, setting and the table for the
 // whole life of the program; every handler runs on the GUI thread.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public RunViewWindow {
     Q_OBJECT
-    // The run's view batches the table model's changes around each pass of the run's steps.
-    friend class MainWindowRunView;
 
     // Made first: the abort flag and the time-out below live in it, since a run may outlive the window.
     std::shared_ptr<MainWindowRunView> runWindow_;
@@ -48,7 +47,7 @@ public:
 
     // True: the running state (Start and every list, services, export and websites control disabled,
     // Abort enabled). False: the idle state. Sliders, grid, menus and labels are never touched.
-    void SetRunningState(bool running);
+    void SetRunningState(bool running) override;
     // Rebuilds the table from WebsitesList and ServicesList, so that it holds exactly their rows (none when
     // either gives none), and refreshes the counters.
     void ReloadPingTable();
@@ -60,7 +59,7 @@ public:
     void ReloadServicesList(const QString& nameToSelect);
     // Scrolls pingTableView so that table row `row` is its top row, keeping the horizontal position, while the
     // view follows the run (RunFollower); a row outside the table or not shown leaves the grid as it is.
-    void ScrollRowToTop(int row);
+    void FollowRow(int row) override;
     // The table rows selected in pingTableView, in the view's order.
     std::vector<int> SelectedTableRows() const;
 
@@ -116,6 +115,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the run's view reaches of the window.
+    PingTable& Rows() override;
+    StatusTally& Tally() override;
+    void HoldTableChanges() override;
+    void FlushTableChanges() override;
+    void ShowProcessed(const QString& text) override;
+    void ShowElapsed(const QString& text) override;
+    void ShowSummary() override;
+    QWidget& Widget() override;
+
     // Each action to its command, and the controls that are no command to theirs.
     void ConnectCommands();
     void LayOutOnResize();

@@ -1,17 +1,16 @@
 #include "ui/main/MainWindowRunView.h"
 
 #include "base/LarkspireError.h"
+#include "lists/PingTable.h"
 #include "lists/PingTableColumns.h"
 #include "lists/StatusKind.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/PingTableModel.h"
-#include "ui/main/RunSummaryView.h"
+#include "ui/main/RunViewWindow.h"
+#include "ui/main/StatusTally.h"
 #include "ui/widgets/Dialogs.h"
-#include "ui/widgets/SliderWithBox.h"
 
-#include <QLabel>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdint>
 #include <sys/eventfd.h>
@@ -30,16 +29,21 @@ int NewWakeCounter()
 
 }  // namespace
 
-MainWindowRunView::MainWindowRunView(MainWindow& window)
-    : window_(window),
+MainWindowRunView::MainWindowRunView(RunViewWindow& window)
+    : LinkedRunWindow([this] { WakeGuiThread(); }, 0),
+      window_(window),
       wakeCounter_(NewWakeCounter()),
-      wakeNotifier_(new QSocketNotifier(wakeCounter_, QSocketNotifier::Read, &window)),
-      link_([this] { WakeGuiThread(); })
+      wakeNotifier_(new QSocketNotifier(wakeCounter_, QSocketNotifier::Read, &window.Widget()))
 {
-    QObject::connect(wakeNotifier_, &QSocketNotifier::activated, &window, [this] { RunPass(); });
+    QObject::connect(wakeNotifier_, &QSocketNotifier::activated, &window.Widget(), [this] { RunPass(); });
 }
 
-MainWindowRunView::~MainWindowRunView() { ::close(wakeCounter_); }
+MainWindowRunView::~MainWindowRunView()
+{
+    // The link's waker writes to the counter and its steps use this object's members.
+    Link().Close();
+    ::close(wakeCounter_);
+}
 
 void MainWindowRunView::WakeGuiThread()
 {
@@ -53,7 +57,7 @@ void MainWindowRunView::RunPass()
     std::uint64_t wakes = 0;
     [[maybe_unused]] const ssize_t read = ::read(wakeCounter_, &wakes, sizeof wakes);
     BeginPass();
-    link_.RunPass();
+    Link().RunPass();
     EndPass();
 }
 
@@ -66,36 +70,26 @@ int MainWindowRunView::TableRow(int runRow) const
 
 void MainWindowRunView::Close()
 {
-    link_.Close();
+    Link().Close();
     wakeNotifier_->setEnabled(false);
 }
 
-bool MainWindowRunView::HandOver(const std::function<void()>& step) { return link_.HandOver(step); }
-
-bool MainWindowRunView::Post(std::function<void()> step) { return link_.Post(std::move(step)); }
-
-std::atomic<bool>& MainWindowRunView::AbortFlag() { return abortFlag_; }
-
-std::atomic<int>& MainWindowRunView::TimeoutSeconds() { return timeoutSeconds_; }
-
-std::u16string MainWindowRunView::ThreadSettingText() { return window_.ui_.threadsSetting->Text().toStdU16String(); }
-
 int MainWindowRunView::RowCount()
 {
-    return checkedRows_.empty() ? window_.Table.RowCount() : static_cast<int>(checkedRows_.size());
+    return checkedRows_.empty() ? window_.Rows().RowCount() : static_cast<int>(checkedRows_.size());
 }
 
 std::u16string MainWindowRunView::RowUrl(int row)
 {
-    return window_.Table.GetCell(PingTable::ColumnUrl, TableRow(row)).toStdU16String();
+    return window_.Rows().GetCell(PingTable::ColumnUrl, TableRow(row)).toStdU16String();
 }
 
 void MainWindowRunView::SetRowStatus(int runRow, const CheckOutcome& outcome)
 {
     const int row = TableRow(runRow);
-    const StatusKind before = StatusKindOf(window_.Table.GetCell(PingTable::ColumnPing, row));
-    window_.Table.SetOutcome(row, outcome);
-    window_.statusTally_.Change(before, StatusKindOf(outcome.status));
+    const StatusKind before = StatusKindOf(window_.Rows().GetCell(PingTable::ColumnPing, row));
+    window_.Rows().SetOutcome(row, outcome);
+    window_.Tally().Change(before, StatusKindOf(outcome.status));
     summaryChanged_ = true;
 }
 
@@ -103,20 +97,20 @@ void MainWindowRunView::ClearStatusColumn()
 {
     summaryChanged_ = true;
     if (checkedRows_.empty()) {
-        ClearColumn(window_.Table, PingTable::ColumnPing);
-        window_.statusTally_.Reset(window_.Table.RowCount());
+        ClearColumn(window_.Rows(), PingTable::ColumnPing);
+        window_.Tally().Reset(window_.Rows().RowCount());
         return;
     }
     // Only the rows checked again lose their statuses; the others keep what their last check said. The pass holds
     // the model's changes, so the view hears of them once.
     for (int row : checkedRows_) {
-        window_.statusTally_.Change(StatusKindOf(window_.Table.GetCell(PingTable::ColumnPing, row)),
-                                    StatusKind::NotChecked);
-        window_.Table.SetOutcome(row, CheckOutcome());
+        window_.Tally().Change(StatusKindOf(window_.Rows().GetCell(PingTable::ColumnPing, row)),
+                               StatusKind::NotChecked);
+        window_.Rows().SetOutcome(row, CheckOutcome());
     }
 }
 
-void MainWindowRunView::MakeTopRow(int row) { pendingTopRow_ = TableRow(row); }
+void MainWindowRunView::FollowRow(int row) { pendingTopRow_ = TableRow(row); }
 
 void MainWindowRunView::SetProcessedText(const std::u16string& text)
 {
@@ -125,34 +119,34 @@ void MainWindowRunView::SetProcessedText(const std::u16string& text)
 
 void MainWindowRunView::SetElapsedText(const std::u16string& text)
 {
-    window_.ui_.timeValueLabel->setText(QString::fromStdU16String(text));
+    window_.ShowElapsed(QString::fromStdU16String(text));
 }
 
 void MainWindowRunView::SetRunningState(bool running)
 {
-    window_.tableModel_->FlushChanges();
+    window_.FlushTableChanges();
     RefreshView();
     window_.SetRunningState(running);
 }
 
 void MainWindowRunView::ShowMessage(const std::u16string& text)
 {
-    Dialogs::ShowMessage(&window_, QString::fromStdU16String(text));
+    Dialogs::ShowMessage(&window_.Widget(), QString::fromStdU16String(text));
 }
 
-void MainWindowRunView::BeginPass() { window_.tableModel_->HoldChanges(); }
+void MainWindowRunView::BeginPass() { window_.HoldTableChanges(); }
 
 void MainWindowRunView::EndPass()
 {
-    window_.tableModel_->FlushChanges();
+    window_.FlushTableChanges();
     const auto sinceRefresh = std::chrono::steady_clock::now() - lastRefresh_;
-    if (sinceRefresh >= kViewRefreshInterval) {
+    if (sinceRefresh >= ViewRefreshInterval) {
         RefreshView();
     } else if (!refreshTimerArmed_ && (pendingTopRow_ >= 0 || !pendingProcessed_.isNull() || summaryChanged_)) {
         // What the last passes asked for still shows, a little later, when no more steps come.
         refreshTimerArmed_ = true;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(kViewRefreshInterval - sinceRefresh);
-        QTimer::singleShot(wait, &window_, [this] {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(ViewRefreshInterval - sinceRefresh);
+        QTimer::singleShot(wait, &window_.Widget(), [this] {
             refreshTimerArmed_ = false;
             RefreshView();
         });
@@ -162,10 +156,9 @@ void MainWindowRunView::EndPass()
 void MainWindowRunView::RefreshView()
 {
     lastRefresh_ = std::chrono::steady_clock::now();
-    if (pendingTopRow_ >= 0) window_.ScrollRowToTop(std::exchange(pendingTopRow_, -1));
-    if (!pendingProcessed_.isNull())
-        window_.ui_.processedValueLabel->setText(std::exchange(pendingProcessed_, QString()));
-    if (std::exchange(summaryChanged_, false)) window_.ui_.runSummaryView->Show(window_.statusTally_);
+    if (pendingTopRow_ >= 0) window_.FollowRow(std::exchange(pendingTopRow_, -1));
+    if (!pendingProcessed_.isNull()) window_.ShowProcessed(std::exchange(pendingProcessed_, QString()));
+    if (std::exchange(summaryChanged_, false)) window_.ShowSummary();
 }
 
 }  // namespace larkspire

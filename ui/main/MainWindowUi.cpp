@@ -1,5 +1,6 @@
 #include "ui/main/MainWindowUi.h"
 
+#include "base/ElapsedTimeText.h"
 #include "lists/PingListExpansion.h"
 #include "lists/PingTable.h"
 #include "ui/main/PingTableFilter.h"

@@ -19,7 +19,7 @@ void RunFollower::Resume()
     following_ = true;
 }
 
-void RunFollower::Follow(int row)
+void RunFollower::FollowRow(int row)
 {
     target_ = row;
     if (!following_ || rows_.sortColumn() >= 0) return;

@@ -22,7 +22,7 @@ public:
     // A run starts: follow it again wherever the user left the view.
     void Resume();
     // The run would have table row `row` at the top of the view; it is put there while following.
-    void Follow(int row);
+    void FollowRow(int row);
     bool Following() const;
     // Runs `change`, a change of what the view shows (filter, sort), without taking the scrolling it causes for
     // the user's.

@@ -38,7 +38,7 @@ protected:
         std::thread worker([&] {
             for (int row = 0; row < kRows; ++row) {
                 view_->Post([this, row] {
-                    if (row >= 10) view_->MakeTopRow(row - 10);
+                    if (row >= 10) view_->FollowRow(row - 10);
                     view_->SetRowStatus(row, {u"Pinging page..."});
                     view_->SetProcessedText(DecimalText(row + 1));
                 });
@@ -94,7 +94,7 @@ TEST_F(MainWindowRunViewTest, TheLastFiguresShowEvenWhenTheyCameTooSoonAfterARef
     PostEveryRowFromAnotherThread();
     QCoreApplication::processEvents();
     view_->Post([this] {
-        view_->MakeTopRow(5);
+        view_->FollowRow(5);
         view_->SetProcessedText(u"16");
     });
     EXPECT_TRUE(test::EventuallyTrue(

@@ -294,7 +294,7 @@ TEST_F(MainWindowTable, TheViewFollowsTheRunUntilTheUserScrollsAway)
     const auto startRow = [&](int row) {
         std::thread worker([&] {
             run->Post([&, row] {
-                run->MakeTopRow(row - 10);
+                run->FollowRow(row - 10);
                 run->SetRowStatus(row, {u"Pinging page..."});
                 run->SetProcessedText(QString::number(row).toStdU16String());
             });

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "run/PingWorker.h"
-#include "run/TaskQueue.h"
+#include "run/CheckWorker.h"
+#include "run/RowScheduler.h"
 #include "tests/run/ThreadTracker.h"
 #include "tests/run/WaitUntil.h"
 
@@ -23,10 +23,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // The objects a run shares with its workers, and a record of what the workers did.
-class PingWorkerTest : public ::testing::Test {
+class CheckWorkerTest : public ::testing::Test {
 protected:
     void MakePool(int workers) { countdown = std::make_shared<CountdownEvent>(workers); }
-    bool StartWorker() { return PingWorker::Create(queue, countdown, popLock, threads.Starter()); }
+    bool StartWorker() { return CheckWorker::Create(queue, countdown, threads.Starter()); }
+    // Rows are added in row order, one host for them all.
+    bool Add(Task task) { return queue->Add(nextRow++, queue->HostNumber(u"a.example"), std::move(task)); }
     Task Record(int value)
     {
         return [this, value] {
@@ -40,20 +42,22 @@ protected:
         return ran;
     }
 
-    std::shared_ptr<TaskQueue> queue = std::make_shared<TaskQueue>(100);
+    std::atomic<bool> abortFlag{false};
+    std::shared_ptr<RowScheduler> queue =
+        std::make_shared<RowScheduler>(100, RunPace{}, abortFlag, std::chrono::steady_clock::now);
     std::shared_ptr<CountdownEvent> countdown;
-    std::shared_ptr<std::mutex> popLock = std::make_shared<std::mutex>();
+    std::int64_t nextRow = 0;
     test::ThreadTracker threads;
     std::mutex mutex;
     std::vector<int> ran;
 };
 
-TEST_F(PingWorkerTest, RunsTasksInQueueOrderUntilTheEndMarkerThenSignalsAndFreesItself)
+TEST_F(CheckWorkerTest, RunsTasksInRowOrderUntilTheEndMarkerThenSignalsAndFreesItself)
 {
     MakePool(1);
     ASSERT_TRUE(StartWorker());
-    for (int i = 0; i < 20; ++i) queue->Push(Record(i));
-    queue->Push(Task{});
+    for (int i = 0; i < 20; ++i) Add(Record(i));
+    queue->EndOfRows();
     countdown->Wait();
     ASSERT_TRUE(threads.WaitAllEnded());
     std::vector<int> expected;
@@ -61,91 +65,91 @@ TEST_F(PingWorkerTest, RunsTasksInQueueOrderUntilTheEndMarkerThenSignalsAndFrees
     EXPECT_EQ(Ran(), expected);
     EXPECT_EQ(queue.use_count(), 1) << "the worker let go of the queue";
     EXPECT_EQ(countdown.use_count(), 1);
-    EXPECT_EQ(popLock.use_count(), 1);
 }
 
 // The worker's thread carries its name and runs at the bottom of the nice scale, so that the window's threads
 // come first on busy processors.
-TEST_F(PingWorkerTest, TheWorkerThreadCarriesItsNameAndALowerPriority)
+TEST_F(CheckWorkerTest, TheWorkerThreadCarriesItsNameAndALowerPriority)
 {
     MakePool(1);
     ASSERT_TRUE(StartWorker());
     std::string name;
     int workerNice = 0;
-    queue->Push([&] {
+    Add([&] {
         char buffer[16] = {};
         pthread_getname_np(pthread_self(), buffer, sizeof buffer);
         name = buffer;
         workerNice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
     });
-    queue->Push(Task{});
+    queue->EndOfRows();
     countdown->Wait();
-    EXPECT_EQ(name, "PingWorker");
+    EXPECT_EQ(name, "CheckWorker");
     const int startingNice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
     EXPECT_EQ(workerNice, std::min(startingNice + 19, 19));
 }
 
-TEST_F(PingWorkerTest, ARaisingTaskEndsOnlyItsWorkerWhichStillSignalsOnce)
+TEST_F(CheckWorkerTest, ARaisingTaskEndsOnlyItsWorkerWhichStillSignalsOnce)
 {
     MakePool(2);
     ASSERT_TRUE(StartWorker());
     ASSERT_TRUE(StartWorker());
     std::atomic<bool> raised{false};
-    queue->Push([&] {
+    Add([&] {
         raised = true;
         throw std::runtime_error("task failed");
     });
     ASSERT_TRUE(test::WaitUntil([&] { return raised.load(); }));
     ASSERT_TRUE(test::WaitUntil([&] { return threads.Alive() == 1; }));
-    for (int i = 0; i < 10; ++i) queue->Push(Record(i));
-    queue->Push(Task{});
-    queue->Push(Task{});
+    for (int i = 0; i < 10; ++i) Add(Record(i));
+    queue->EndOfRows();
     countdown->Wait();
     ASSERT_TRUE(threads.WaitAllEnded());
     EXPECT_EQ(Ran().size(), 10u) << "the other worker took every remaining task";
     EXPECT_FALSE(countdown->Signal()) << "two workers, two signals: the event is already set";
 }
 
-TEST_F(PingWorkerTest, AWorkerEndsThroughAnExceptionOfAnyType)
+TEST_F(CheckWorkerTest, AWorkerEndsThroughAnExceptionOfAnyType)
 {
     MakePool(1);
     ASSERT_TRUE(StartWorker());
-    queue->Push([] { throw 42; });
+    Add([] { throw 42; });
     countdown->Wait();
     EXPECT_TRUE(threads.WaitAllEnded());
 }
 
-TEST_F(PingWorkerTest, WhenTheLastWorkerHasLeftTheQueueRefusesPushes)
+TEST_F(CheckWorkerTest, WhenTheLastWorkerHasLeftTheQueueRefusesRows)
 {
     MakePool(2);
     ASSERT_TRUE(StartWorker());
     ASSERT_TRUE(StartWorker());
-    queue->Push([] { throw std::runtime_error("first"); });
-    queue->Push([] { throw std::runtime_error("second"); });
+    Add([] { throw std::runtime_error("first"); });
+    Add([] { throw std::runtime_error("second"); });
     countdown->Wait();
-    ASSERT_TRUE(test::WaitUntil([&] { return !queue->Push(Task{}); }))
-        << "no worker is left to take a task, so a full queue must not hold the pusher";
+    ASSERT_TRUE(test::WaitUntil([&] { return !Add(Record(0)); }))
+        << "no worker is left to take a task, so a full queue must not hold the feeder";
 }
 
-TEST_F(PingWorkerTest, AWorkerThePlatformRefusesCountsAsLeftAtOnce)
+TEST_F(CheckWorkerTest, AWorkerThePlatformRefusesCountsAsLeftAtOnce)
 {
     MakePool(2);
     threads.Refuse({1});
     EXPECT_TRUE(StartWorker());
     EXPECT_FALSE(StartWorker());
     EXPECT_EQ(threads.Started(), 1);
-    EXPECT_TRUE(queue->Push(Task{})) << "one worker is still there to take it";
+    EXPECT_TRUE(Add(Record(0))) << "one worker is still there to take it";
+    queue->EndOfRows();
     countdown->Wait();
+    EXPECT_EQ(Ran(), std::vector<int>{0});
     EXPECT_TRUE(threads.WaitAllEnded());
 }
 
-TEST_F(PingWorkerTest, WhenEveryWorkerIsRefusedNothingWaits)
+TEST_F(CheckWorkerTest, WhenEveryWorkerIsRefusedNothingWaits)
 {
     MakePool(3);
     threads.Refuse({0, 1, 2});
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(StartWorker());
     countdown->Wait();
-    EXPECT_FALSE(queue->Push(Record(0)));
+    EXPECT_FALSE(Add(Record(0)));
     EXPECT_EQ(threads.Started(), 0);
 }
 

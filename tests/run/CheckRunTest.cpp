@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -12,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "run/PingRun.h"
+#include "run/CheckRun.h"
 #include "run/RowTask.h"
 #include "run/RunThread.h"
 #include "tests/run/RunHarness.h"
@@ -26,7 +27,7 @@ using test::RowOfUrl;
 using test::RunHarness;
 using test::WaitUntil;
 
-const std::u16string kPinging = u"Pinging page...";
+const std::u16string Pinging = u"Pinging page...";
 
 // What the checker saw, from every worker thread.
 class CheckLog {
@@ -75,35 +76,9 @@ void ExpectCleanEnd(RunHarness& run)
     EXPECT_EQ(run.window.use_count(), 1);
 }
 
-struct SettingCase {
-    const char* name;
-    std::u16string text;
-    int value;
-};
-
-void PrintTo(const SettingCase& param, std::ostream* out) { *out << param.name; }
-
-class ThreadSettingValueTest : public ::testing::TestWithParam<SettingCase> {};
-
-TEST_P(ThreadSettingValueTest, ReadsAWholeNumberOfAtLeastOne)
+TEST(CheckRunTest, AnEmptyTableStartsNoWorkerAndEndsTerminated)
 {
-    EXPECT_EQ(ThreadSettingValue(GetParam().text), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ThreadSettingValueTest,
-                         ::testing::Values(SettingCase{"Eight", u"8", 8}, SettingCase{"Sixty", u"60", 60},
-                                           SettingCase{"Padded", u" 16 ", 16}, SettingCase{"PlusSign", u"+4", 4},
-                                           SettingCase{"LeadingZeros", u"007", 7}, SettingCase{"One", u"1", 1},
-                                           SettingCase{"Zero", u"0", 1}, SettingCase{"Negative", u"-3", 1},
-                                           SettingCase{"Empty", u"", 1}, SettingCase{"Letters", u"abc", 1},
-                                           SettingCase{"Fraction", u"2.5", 1}, SettingCase{"TrailingLetter", u"8x", 1},
-                                           SettingCase{"SignOnly", u"+", 1},
-                                           SettingCase{"TooLarge", u"99999999999999999999", INT_MAX}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PingRunTest, AnEmptyTableStartsNoWorkerAndEndsTerminated)
-{
-    RunHarness run(0, u"8");
+    RunHarness run(0, 8);
     run.options.pause = 300ms;
     run.window->OnGui([&] { run.window->SetProcessedText(u"7"); });
     // The run thread's pause is a wait on the steady clock between this thread's two readings of it, so a busy
@@ -112,17 +87,16 @@ TEST(PingRunTest, AnEmptyTableStartsNoWorkerAndEndsTerminated)
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms) << "every run pauses, an empty one too";
     EXPECT_EQ(run.window->Events(),
-              (std::vector<std::string>{"SetProcessedText(7)", "SetRunningState(true)", "ClearStatusColumn",
-                                        "ThreadSettingText", "RowCount", "SetRunningState(false)",
-                                        "ShowMessage(Ping terminated)"}));
+              (std::vector<std::string>{"SetProcessedText(7)", "SetRunningState(true)", "ClearStatusColumn", "RowCount",
+                                        "SetRunningState(false)", "ShowMessage(Ping terminated)"}));
     EXPECT_EQ(run.threads.Started(), 2) << "the run thread and the ticker, no worker";
     EXPECT_EQ(run.window->ProcessedText(), u"7");
     ExpectCleanEnd(run);
 }
 
-TEST(PingRunTest, OneRowIsClearedStartedCheckedAndFinished)
+TEST(CheckRunTest, OneRowIsClearedStartedCheckedAndFinished)
 {
-    RunHarness run(1, u"8");
+    RunHarness run(1, 8);
     run.window->SetStatus(0, u"Error 404");
     run.window->OnGui([&] { run.window->TimeoutSeconds() = 12; });
     std::u16string statusDuringCheck;
@@ -140,14 +114,14 @@ TEST(PingRunTest, OneRowIsClearedStartedCheckedAndFinished)
     };
     ASSERT_TRUE(run.RunToEnd());
 
-    EXPECT_EQ(statusDuringCheck, kPinging);
+    EXPECT_EQ(statusDuringCheck, Pinging);
     EXPECT_EQ(checkedUrl, test::UrlOfRow(0));
     EXPECT_EQ(checkedTimeout, 12);
-    EXPECT_EQ(threadName, "PingWorker");
+    EXPECT_EQ(threadName, "CheckWorker");
     EXPECT_EQ(run.window->Statuses(), Repeated(1, u"Completed"));
     EXPECT_EQ(run.window->Events(),
-              (std::vector<std::string>{"SetRunningState(true)", "ClearStatusColumn", "ThreadSettingText", "RowCount",
-                                        "RowUrl(0)", "SetRowStatus(0,Pinging page...)", "SetProcessedText(1)",
+              (std::vector<std::string>{"SetRunningState(true)", "ClearStatusColumn", "RowCount", "RowUrl(0)",
+                                        "SetRowStatus(0,Pinging page...)", "SetProcessedText(1)",
                                         "SetRowStatus(0,Completed,in 5 ms)", "SetRunningState(false)",
                                         "ShowMessage(Ping terminated)"}));
     EXPECT_EQ(run.threads.Started(), 3) << "the run thread, the ticker and one worker";
@@ -156,9 +130,9 @@ TEST(PingRunTest, OneRowIsClearedStartedCheckedAndFinished)
 
 struct PoolCase {
     const char* name;
-    std::u16string setting;
+    int workerCount;  // as the run is given it
     int rows;
-    int workers;
+    int workers;  // as many as start
 };
 
 void PrintTo(const PoolCase& param, std::ostream* out) { *out << param.name; }
@@ -170,7 +144,7 @@ class WorkerCountTest : public ::testing::TestWithParam<PoolCase> {};
 TEST_P(WorkerCountTest, StartsTheSmallerOfTheSettingAndTheRowCount)
 {
     const PoolCase& pool = GetParam();
-    RunHarness run(pool.rows, pool.setting);
+    RunHarness run(pool.rows, pool.workerCount);
     std::atomic<int> inCheck{0};
     std::atomic<int> mostInCheck{0};
     std::atomic<bool> allIn{false};
@@ -193,30 +167,29 @@ TEST_P(WorkerCountTest, StartsTheSmallerOfTheSettingAndTheRowCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, WorkerCountTest,
-                         ::testing::Values(PoolCase{"FewerRowsThanSetting", u"8", 3, 3},
-                                           PoolCase{"MoreRowsThanSetting", u"8", 100, 8},
-                                           PoolCase{"OneThread", u"1", 5, 1}, PoolCase{"ZeroMeansOne", u"0", 5, 1},
-                                           PoolCase{"NegativeMeansOne", u"-2", 5, 1},
-                                           PoolCase{"TextMeansOne", u"many", 5, 1},
-                                           PoolCase{"RowsEqualSetting", u"4", 4, 4}),
+                         ::testing::Values(PoolCase{"FewerRowsThanSetting", 8, 3, 3},
+                                           PoolCase{"MoreRowsThanSetting", 8, 100, 8}, PoolCase{"OneThread", 1, 5, 1},
+                                           PoolCase{"ZeroMeansOne", 0, 5, 1}, PoolCase{"NegativeMeansOne", -2, 5, 1},
+                                           PoolCase{"LargestIntMeansTheRowCount", INT_MAX, 3, 3},
+                                           PoolCase{"RowsEqualSetting", 4, 4, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class LargeTableTest : public ::testing::TestWithParam<std::u16string> {};
+class LargeTableTest : public ::testing::TestWithParam<int> {};
 
 // 12000 rows: more than the queue holds, so the run thread must wait for the workers.
 TEST_P(LargeTableTest, ChecksEveryRowInRowOrderHoldingAtMostAQueueOfTasks)
 {
-    constexpr int kRows = 12000;
-    RunHarness run(kRows, GetParam());
-    const int workers = ThreadSettingValue(GetParam());
-    const std::size_t mostHeld = kTaskQueueCapacity + workers + 1;  // queued, under way, and one being pushed
+    constexpr int Rows = 12000;
+    const int workers = GetParam();
+    RunHarness run(Rows, workers);
+    const std::size_t mostHeld = MostHeldRows + workers + 1;  // queued, under way, and one being pushed
     CheckLog log;
     std::atomic<bool> queueFilled{false};
     std::atomic<std::size_t> mostAlive{0};
     run.options.checker = [&](const std::u16string& url, int timeout, const std::atomic<bool>&) {
         if (!queueFilled) {
             // Hold the first checks until the run has filled the queue.
-            queueFilled = WaitUntil([] { return RowTasksAlive() >= kTaskQueueCapacity; });
+            queueFilled = WaitUntil([] { return RowTasksAlive() >= MostHeldRows; });
             // Nothing to wait for: a run that overfilled the queue would do it now, so give it the time.
             std::this_thread::sleep_for(100ms);
         }
@@ -233,8 +206,8 @@ TEST_P(LargeTableTest, ChecksEveryRowInRowOrderHoldingAtMostAQueueOfTasks)
     EXPECT_LE(mostAlive, mostHeld);
     std::vector<int> checked = log.Rows();
     std::sort(checked.begin(), checked.end());
-    std::vector<int> everyRow(kRows);
-    for (int m = 0; m < kRows; ++m) everyRow[m] = m;
+    std::vector<int> everyRow(Rows);
+    for (int m = 0; m < Rows; ++m) everyRow[m] = m;
     EXPECT_EQ(checked, everyRow) << "every row checked exactly once";
     for (const auto& [thread, rows] : log.ByThread()) {
         EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << "each worker takes its rows in row order";
@@ -242,18 +215,17 @@ TEST_P(LargeTableTest, ChecksEveryRowInRowOrderHoldingAtMostAQueueOfTasks)
     if (workers == 1) {
         EXPECT_EQ(run.window->StartOrder(), everyRow);
     }
-    EXPECT_EQ(run.window->Statuses(), Repeated(kRows, u"Completed"));
+    EXPECT_EQ(run.window->Statuses(), Repeated(Rows, u"Completed"));
     EXPECT_EQ(run.window->Messages(), std::vector<std::u16string>{u"Ping terminated"});
     ExpectCleanEnd(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, LargeTableTest, ::testing::Values(u"1", u"4"), [](const auto& info) {
-    return "Threads" + std::string(info.param.begin(), info.param.end());  // the settings are ASCII digits
-});
+INSTANTIATE_TEST_SUITE_P(Settings, LargeTableTest, ::testing::Values(1, 4),
+                         [](const auto& info) { return "Threads" + std::to_string(info.param); });
 
-TEST(PingRunTest, AbortSkipsRowsNotYetStartedAndLetsChecksUnderWayFinish)
+TEST(CheckRunTest, AbortSkipsRowsNotYetStartedAndLetsChecksUnderWayFinish)
 {
-    RunHarness run(50, u"2");
+    RunHarness run(50, 2);
     std::atomic<bool> row11InCheck{false};
     CheckLog log;
     run.options.checker = [&](const std::u16string& url, int timeout, const std::atomic<bool>&) {
@@ -282,9 +254,9 @@ TEST(PingRunTest, AbortSkipsRowsNotYetStartedAndLetsChecksUnderWayFinish)
     ExpectCleanEnd(run);
 }
 
-TEST(PingRunTest, AnAbortLeftFromBeforeTheRunIsClearedAndEveryRowIsChecked)
+TEST(CheckRunTest, AnAbortLeftFromBeforeTheRunIsClearedAndEveryRowIsChecked)
 {
-    RunHarness run(5, u"2");
+    RunHarness run(5, 2);
     run.window->OnGui([&] { run.window->AbortFlag() = true; });
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(run.window->Statuses(), Repeated(5, u"Completed"));
@@ -292,9 +264,9 @@ TEST(PingRunTest, AnAbortLeftFromBeforeTheRunIsClearedAndEveryRowIsChecked)
     ExpectCleanEnd(run);
 }
 
-TEST(PingRunTest, AbortDuringThePauseEndsTheRunBeforeAnyCheck)
+TEST(CheckRunTest, AbortDuringThePauseEndsTheRunBeforeAnyCheck)
 {
-    RunHarness run(5, u"2");
+    RunHarness run(5, 2);
     run.options.pause = 30s;  // cut short by the Abort
     std::atomic<int> checks{0};
     run.options.checker = [&](const std::u16string&, int, const std::atomic<bool>&) {
@@ -314,9 +286,9 @@ TEST(PingRunTest, AbortDuringThePauseEndsTheRunBeforeAnyCheck)
     ExpectCleanEnd(run);
 }
 
-TEST(PingRunTest, AbortAfterTheLastRowBeganStillEndsAborted)
+TEST(CheckRunTest, AbortAfterTheLastRowBeganStillEndsAborted)
 {
-    RunHarness run(5, u"1");
+    RunHarness run(5, 1);
     run.options.checker = [&](const std::u16string& url, int, const std::atomic<bool>&) {
         if (RowOfUrl(url) == 4) run.window->OnGui([&] { run.window->AbortFlag() = true; });
         return CheckOutcome{u"Completed", {}};
@@ -327,9 +299,9 @@ TEST(PingRunTest, AbortAfterTheLastRowBeganStillEndsAborted)
     ExpectCleanEnd(run);
 }
 
-TEST(PingRunTest, ATimeoutChangeDuringARunAppliesToRowsStartedAfterIt)
+TEST(CheckRunTest, ATimeoutChangeDuringARunAppliesToRowsStartedAfterIt)
 {
-    RunHarness run(6, u"1");
+    RunHarness run(6, 1);
     run.window->OnGui([&] { run.window->TimeoutSeconds() = 10; });
     CheckLog log;
     run.options.checker = [&](const std::u16string& url, int timeout, const std::atomic<bool>&) {
@@ -342,9 +314,9 @@ TEST(PingRunTest, ATimeoutChangeDuringARunAppliesToRowsStartedAfterIt)
     ExpectCleanEnd(run);
 }
 
-TEST(PingRunTest, ProcessedShowsTheNumberOfTheRowWhoseCheckStartedLast)
+TEST(CheckRunTest, ProcessedShowsTheNumberOfTheRowWhoseCheckStartedLast)
 {
-    RunHarness run(45, u"1");
+    RunHarness run(45, 1);
     std::map<int, std::u16string> processedDuringCheck;
     run.options.checker = [&](const std::u16string& url, int, const std::atomic<bool>&) {
         run.window->OnGui([&] { processedDuringCheck[RowOfUrl(url)] = run.window->ProcessedText(); });
@@ -367,23 +339,23 @@ std::string EventBeforeStartOf(const std::vector<std::string>& events, int m)
     return *(at - 1);
 }
 
-TEST(PingRunTest, TheRowBeingStartedStaysTenRowsBelowTheTopOfTheView)
+TEST(CheckRunTest, TheRowBeingStartedStaysTenRowsBelowTheTopOfTheView)
 {
-    RunHarness run(30, u"1");
+    RunHarness run(30, 1);
     ASSERT_TRUE(run.RunToEnd());
     const auto events = run.window->Events();
     EXPECT_EQ(EventBeforeStartOf(events, 9), "SetRowStatus(8,Completed)") << "rows 0 to 9 do not scroll";
-    EXPECT_EQ(EventBeforeStartOf(events, 10), "MakeTopRow(0)");
-    EXPECT_EQ(EventBeforeStartOf(events, 25), "MakeTopRow(15)");
+    EXPECT_EQ(EventBeforeStartOf(events, 10), "FollowRow(0)");
+    EXPECT_EQ(EventBeforeStartOf(events, 25), "FollowRow(15)");
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const std::string& event) { return event.rfind("MakeTopRow(", 0) == 0; }),
+                            [](const std::string& event) { return event.rfind("FollowRow(", 0) == 0; }),
               20);
     ExpectCleanEnd(run);
 }
 
-TEST(PingRunTest, ARaisingTaskEndsOnlyItsWorkerAndKeepsItsRowAsStarted)
+TEST(CheckRunTest, ARaisingTaskEndsOnlyItsWorkerAndKeepsItsRowAsStarted)
 {
-    RunHarness run(30, u"2");
+    RunHarness run(30, 2);
     std::atomic<bool> oneWorkerLeft{false};
     run.options.checker = [&](const std::u16string& url, int, const std::atomic<bool>&) -> CheckOutcome {
         const int row = RowOfUrl(url);
@@ -394,20 +366,20 @@ TEST(PingRunTest, ARaisingTaskEndsOnlyItsWorkerAndKeepsItsRowAsStarted)
     };
     ASSERT_TRUE(run.RunToEnd());
     std::vector<std::u16string> expected = Repeated(30, u"Completed");
-    expected[3] = kPinging;
+    expected[3] = Pinging;
     EXPECT_EQ(run.window->Statuses(), expected);
     EXPECT_TRUE(oneWorkerLeft);
     EXPECT_EQ(run.window->Messages(), std::vector<std::u16string>{u"Ping terminated"});
     ExpectCleanEnd(run);
 }
 
-TEST(PingRunTest, ARunEndsWhenEveryWorkerRaisedWhileMoreRowsRemainThanTheQueueHolds)
+TEST(CheckRunTest, ARunEndsWhenEveryWorkerRaisedWhileMoreRowsRemainThanTheQueueHolds)
 {
-    RunHarness run(12000, u"2");
+    RunHarness run(12000, 2);
     run.options.checker = [](const std::u16string&, int, const std::atomic<bool>&) -> CheckOutcome { throw 1; };
     ASSERT_TRUE(run.RunToEnd());
     const auto statuses = run.window->Statuses();
-    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), kPinging), 2);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), Pinging), 2);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), u""), 12000 - 2);
     EXPECT_EQ(run.window->Messages(), std::vector<std::u16string>{u"Ping terminated"});
     ExpectCleanEnd(run);
@@ -428,7 +400,7 @@ class ThreadRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(ThreadRefusalTest, TheRunNeverWaitsForAThreadThatDidNotStart)
 {
     const RefusalCase& refusal = GetParam();
-    RunHarness run(refusal.rows, u"3");
+    RunHarness run(refusal.rows, 3);
     run.threads.Refuse(refusal.refused);
     run.window->OnGui([&] { run.window->SetElapsedText(u"12:34:56"); });
     ASSERT_TRUE(run.RunToEnd());
@@ -448,18 +420,18 @@ INSTANTIATE_TEST_SUITE_P(Refusals, ThreadRefusalTest,
                                            RefusalCase{"NothingButTheRunThread", {1, 2, 3, 4}, 12000, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PingRunTest, StartThrowsWhenTheRunThreadCannotStartAndTouchesNothing)
+TEST(CheckRunTest, StartThrowsWhenTheRunThreadCannotStartAndTouchesNothing)
 {
-    RunHarness run(3, u"1");
+    RunHarness run(3, 1);
     run.threads.Refuse({0});
     EXPECT_THROW(run.Start(), ThreadStartError);
     EXPECT_TRUE(run.window->Events().empty());
     EXPECT_EQ(run.window.use_count(), 1);
 }
 
-TEST(PingRunTest, WhenTheWindowGoesMidRunTheRunEndsWithoutTouchingIt)
+TEST(CheckRunTest, WhenTheWindowGoesMidRunTheRunEndsWithoutTouchingIt)
 {
-    RunHarness run(2000, u"2");
+    RunHarness run(2000, 2);
     std::atomic<bool> closed{false};
     CheckLog log;
     run.options.checker = [&](const std::u16string& url, int timeout, const std::atomic<bool>&) {
@@ -481,9 +453,9 @@ TEST(PingRunTest, WhenTheWindowGoesMidRunTheRunEndsWithoutTouchingIt)
     EXPECT_EQ(run.window.use_count(), 1);
 }
 
-TEST(PingRunTest, WhenTheWindowIsGoneBeforeTheRunBeginsNothingHappens)
+TEST(CheckRunTest, WhenTheWindowIsGoneBeforeTheRunBeginsNothingHappens)
 {
-    RunHarness run(20, u"2");
+    RunHarness run(20, 2);
     run.window->Close();
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(run.threads.Started(), 1) << "only the run thread";

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 
 #include "run/CountdownEvent.h"
 #include "run/DetachedThread.h"
@@ -9,27 +8,25 @@
 
 namespace larkspire {
 
-// A worker of a ping run: takes tasks from the run's source and runs them until it takes an end marker.
-class PingWorker {
+// A worker of a run: takes tasks from the run's source and runs them until it takes an end marker.
+class CheckWorker {
 public:
-    // Starts a worker on a thread of its own and returns at once. The worker pops under popLock, runs each task,
+    // Starts a worker on a thread of its own and returns at once. The worker pops and runs each task,
     // and when its loop ends (at an end marker, or through a task or pop that raised) signals finished exactly
     // once and deletes itself. Nobody keeps it or waits for its thread.
     // Returns false when the worker could not be started; finished is then signalled on its behalf, so that nobody
     // waits for it. Whoever signals finished last shuts the source down: with no worker left, nothing may wait to add.
     static bool Create(std::shared_ptr<TaskSource> queue, std::shared_ptr<CountdownEvent> finished,
-                       std::shared_ptr<std::mutex> popLock, const ThreadStarter& startThread);
+                       const ThreadStarter& startThread);
 
 private:
-    PingWorker(std::shared_ptr<TaskSource> queue, std::shared_ptr<CountdownEvent> finished,
-               std::shared_ptr<std::mutex> popLock);
+    CheckWorker(std::shared_ptr<TaskSource> queue, std::shared_ptr<CountdownEvent> finished);
 
     void Execute();
     void RunTasks();
 
     const std::shared_ptr<TaskSource> queue_;
     const std::shared_ptr<CountdownEvent> finished_;
-    const std::shared_ptr<std::mutex> popLock_;
 };
 
 }  // namespace larkspire

@@ -1,4 +1,4 @@
-#include "run/PingWorker.h"
+#include "run/CheckWorker.h"
 
 #include <utility>
 
@@ -10,7 +10,7 @@ namespace {
 // serve the window (its GUI thread, the run thread, the ticker), they still take every processor cycle those
 // leave, and the event loop stays responsive. Ten steps down, sixty runnable workers still outweighed the GUI
 // thread often enough to keep it waiting for a processor for over 50 ms.
-constexpr int kWorkerNiceness = 19;
+constexpr int WorkerNiceness = 19;
 
 void LeaveRun(CountdownEvent& signal, TaskSource& queue)
 {
@@ -19,11 +19,11 @@ void LeaveRun(CountdownEvent& signal, TaskSource& queue)
 
 }  // namespace
 
-bool PingWorker::Create(std::shared_ptr<TaskSource> queue, std::shared_ptr<CountdownEvent> finished,
-                        std::shared_ptr<std::mutex> popLock, const ThreadStarter& startThread)
+bool CheckWorker::Create(std::shared_ptr<TaskSource> queue, std::shared_ptr<CountdownEvent> finished,
+                         const ThreadStarter& startThread)
 {
     try {
-        std::shared_ptr<PingWorker> worker(new PingWorker(queue, finished, std::move(popLock)));
+        std::shared_ptr<CheckWorker> worker(new CheckWorker(queue, finished));
         if (startThread([worker] { worker->Execute(); })) return true;
     } catch (...) {
         // No memory for the worker: it counts as refused like a thread the platform would not start.
@@ -32,15 +32,14 @@ bool PingWorker::Create(std::shared_ptr<TaskSource> queue, std::shared_ptr<Count
     return false;
 }
 
-PingWorker::PingWorker(std::shared_ptr<TaskSource> queue, std::shared_ptr<CountdownEvent> finished,
-                       std::shared_ptr<std::mutex> popLock)
-    : queue_(std::move(queue)), finished_(std::move(finished)), popLock_(std::move(popLock))
+CheckWorker::CheckWorker(std::shared_ptr<TaskSource> queue, std::shared_ptr<CountdownEvent> finished)
+    : queue_(std::move(queue)), finished_(std::move(finished))
 {}
 
-void PingWorker::Execute()
+void CheckWorker::Execute()
 {
-    NameThisThread("PingWorker");
-    LowerThisThreadPriority(kWorkerNiceness);
+    NameThisThread("CheckWorker");
+    LowerThisThreadPriority(WorkerNiceness);
     try {
         RunTasks();
     } catch (...) {
@@ -49,14 +48,10 @@ void PingWorker::Execute()
     LeaveRun(*finished_, *queue_);
 }
 
-void PingWorker::RunTasks()
+void CheckWorker::RunTasks()
 {
     for (;;) {
-        Task task;
-        {
-            std::lock_guard lock(*popLock_);
-            task = queue_->Pop();
-        }
+        const Task task = queue_->Pop();
         if (!task) return;
         task();
     }

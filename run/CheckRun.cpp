@@ -1,15 +1,14 @@
-#include "run/PingRun.h"
+#include "run/CheckRun.h"
 
 #include <algorithm>
-#include <climits>
 #include <exception>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/UrlHost.h"
+#include "run/CheckWorker.h"
 #include "run/CountdownEvent.h"
-#include "run/PingWorker.h"
 #include "run/RowScheduler.h"
 #include "run/RowTask.h"
 
@@ -35,17 +34,16 @@ private:
 };
 
 void StartWorkers(int workerCount, const std::shared_ptr<RowScheduler>& queue,
-                  const std::shared_ptr<CountdownEvent>& countdown, const std::shared_ptr<std::mutex>& popLock,
-                  const ThreadStarter& startThread)
+                  const std::shared_ptr<CountdownEvent>& countdown, const ThreadStarter& startThread)
 {
     for (int i = 0; i < workerCount; ++i) {
-        PingWorker::Create(queue, countdown, popLock, startThread);
+        CheckWorker::Create(queue, countdown, startThread);
     }
 }
 
 // The table does not change during a run, so the run thread reads the Urls in blocks, one hand-over each, and
 // hands each task its Url: no row waits on the GUI thread for it.
-constexpr int kUrlsPerRead = 1000;
+constexpr int UrlsPerRead = 1000;
 
 // One task per row in row order. Stops when the scheduler refuses (no worker is left to take a task) or the window
 // has gone.
@@ -53,15 +51,15 @@ void FeedRows(const std::shared_ptr<RunContext>& context, RowScheduler& queue, i
 {
     RunWindow& window = *context->window;
     std::vector<std::u16string> urls;
-    for (int first = 0; first < rowCount; first += kUrlsPerRead) {
-        const int count = std::min(kUrlsPerRead, rowCount - first);
+    for (int first = 0; first < rowCount; first += UrlsPerRead) {
+        const int count = std::min(UrlsPerRead, rowCount - first);
         urls.clear();
         const bool read = context->HandOver([&] {
             for (int m = first; m < first + count; ++m) urls.push_back(window.RowUrl(m));
         });
         if (!read) return;
         for (int i = 0; i < count; ++i) {
-            const std::uint32_t host = queue.HostNumber(RowScheduler::HostOfUrl(urls[i]));
+            const std::uint32_t host = queue.HostNumber(HostOfUrl(urls[i]));
             if (!queue.Add(first + i, host, MakeRowTask(context, queue, host, first + i, std::move(urls[i])))) return;
         }
     }
@@ -72,14 +70,13 @@ void FeedRows(const std::shared_ptr<RunContext>& context, RowScheduler& queue, i
 // failure goes on once the workers have left.
 void RunPool(const std::shared_ptr<RunContext>& context, const RunOptions& options, int rowCount, int workerCount)
 {
-    auto queue = std::make_shared<RowScheduler>(kTaskQueueCapacity, options.pace, context->window->AbortFlag(),
-                                                options.steadyClock);
+    auto queue =
+        std::make_shared<RowScheduler>(MostHeldRows, options.pace, context->window->AbortFlag(), options.steadyClock);
     auto countdown = std::make_shared<CountdownEvent>(workerCount);
-    auto popLock = std::make_shared<std::mutex>();
     const auto ticker = ElapsedTimeTicker::Create(context, options.clock, options.startThread);
     const PoolCloser closer(*queue, ticker);
 
-    StartWorkers(workerCount, queue, countdown, popLock, options.startThread);
+    StartWorkers(workerCount, queue, countdown, options.startThread);
     std::exception_ptr feedFailure;
     try {
         FeedRows(context, *queue, rowCount);
@@ -94,33 +91,26 @@ void RunPool(const std::shared_ptr<RunContext>& context, const RunOptions& optio
 // The start pause, cut short by Abort: an Abort during the pause ends the run before any check.
 void Pause(std::chrono::milliseconds pause, const std::atomic<bool>& abortFlag)
 {
-    constexpr auto kSlice = std::chrono::milliseconds(20);
+    constexpr auto PauseSlice = std::chrono::milliseconds(20);
     const auto end = std::chrono::steady_clock::now() + pause;
     for (auto now = std::chrono::steady_clock::now(); now < end && !abortFlag; now = std::chrono::steady_clock::now())
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kSlice, end - now));
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(PauseSlice, end - now));
 }
 
 // Everything between the running state and the idle state.
-void PingAllRows(const std::shared_ptr<RunContext>& context, const RunOptions& options)
+void CheckAllRows(const std::shared_ptr<RunContext>& context, const RunOptions& options)
 {
     RunWindow& window = *context->window;
     Pause(options.pause, window.AbortFlag());
     if (window.AbortFlag()) return;
-    int threadsNumber = 1;
     int rowCount = 0;
-    const bool read = context->HandOver([&] {
-        threadsNumber = ThreadSettingValue(window.ThreadSettingText());
-        rowCount = window.RowCount();
-    });
-    if (!read) return;
-    RunPool(context, options, rowCount, std::min(threadsNumber, rowCount));
+    if (!context->HandOver([&] { rowCount = window.RowCount(); })) return;
+    RunPool(context, options, rowCount, std::min(std::max(options.workerCount, 1), rowCount));
 }
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
-void RunPingTable(const std::shared_ptr<RunWindow>& window, const RunOptions& options)
+void RunChecks(const std::shared_ptr<RunWindow>& window, const RunOptions& options)
 {
     const auto context = std::make_shared<RunContext>(window, options.checker, options.pace);
     const bool running = context->HandOver([&] {
@@ -132,29 +122,12 @@ void RunPingTable(const std::shared_ptr<RunWindow>& window, const RunOptions& op
     if (!running) return;
     std::exception_ptr failure;
     try {
-        PingAllRows(context, options);
+        CheckAllRows(context, options);
     } catch (...) {
         failure = std::current_exception();
     }
     context->HandOver([&] { window->SetRunningState(false); });
     if (failure) std::rethrow_exception(failure);
-}
-
-int ThreadSettingValue(const std::u16string& text)
-{
-    auto begin = text.begin();
-    auto end = text.end();
-    while (begin != end && IsBlank(*begin)) ++begin;
-    while (begin != end && IsBlank(*(end - 1))) --end;
-    bool negative = false;
-    if (begin != end && (*begin == u'+' || *begin == u'-')) negative = *begin++ == u'-';
-    if (begin == end) return 1;
-    long long value = 0;
-    for (auto it = begin; it != end; ++it) {
-        if (*it < u'0' || *it > u'9') return 1;
-        value = std::min<long long>(value * 10 + (*it - u'0'), INT_MAX);
-    }
-    return negative ? 1 : std::max<int>(static_cast<int>(value), 1);
 }
 
 }  // namespace larkspire
