@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "base/StatusTally.h"
 #include "cli/MainThreadQueue.h"
-#include "cli/StatusTally.h"
 #include "run/HandOverLink.h"
 #include "run/RunWindow.h"
 

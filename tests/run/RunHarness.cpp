@@ -18,7 +18,7 @@ RunHarness::RunHarness(std::shared_ptr<FakeRunWindow> runWindow) : window(std::m
 {
     options.pause = std::chrono::milliseconds(20);
     options.checker = [](const std::u16string&, int, const std::atomic<bool>&) {
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     options.startThread = threads.Starter();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/AppInfo.h"
+#include "base/StatusTally.h"
 #include "lists/PingListExpansion.h"
 #include "lists/PingTable.h"
-#include "ui/main/StatusTally.h"
 #include "ui/widgets/Dialogs.h"
 
 #include <QMainWindow>

@@ -2,7 +2,6 @@
 
 #include "base/LarkspireError.h"
 #include "lists/PingTableColumns.h"
-#include "lists/StatusKind.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PingTableModel.h"
 #include "ui/main/RunSummaryView.h"
@@ -93,9 +92,9 @@ std::u16string MainWindowRunView::RowUrl(int row)
 void MainWindowRunView::SetRowStatus(int runRow, const CheckOutcome& outcome)
 {
     const int row = TableRow(runRow);
-    const StatusKind before = StatusKindOf(window_.Table.GetCell(PingTable::ColumnPing, row));
+    const CheckStatus before = window_.Table.Status(row);
     window_.Table.SetOutcome(row, outcome);
-    window_.statusTally_.Change(before, StatusKindOf(outcome.status));
+    window_.statusTally_.Change(before, outcome.status);
     summaryChanged_ = true;
 }
 
@@ -110,8 +109,7 @@ void MainWindowRunView::ClearStatusColumn()
     // Only the rows checked again lose their statuses; the others keep what their last check said. The pass holds
     // the model's changes, so the view hears of them once.
     for (int row : checkedRows_) {
-        window_.statusTally_.Change(StatusKindOf(window_.Table.GetCell(PingTable::ColumnPing, row)),
-                                    StatusKind::NotChecked);
+        window_.statusTally_.Change(window_.Table.Status(row), StatusKind::NotChecked);
         window_.Table.SetOutcome(row, CheckOutcome());
     }
 }
