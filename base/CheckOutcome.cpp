@@ -4,6 +4,23 @@
 
 namespace larkspire {
 
+bool IsFailure(StatusKind kind)
+{
+    switch (kind) {
+    case StatusKind::HttpError:
+    case StatusKind::Timeout:
+    case StatusKind::NoAnswer:
+    case StatusKind::Aborted:
+    case StatusKind::Note:
+        return true;
+    case StatusKind::NotChecked:
+    case StatusKind::UnderWay:
+    case StatusKind::Completed:
+        break;
+    }
+    return false;
+}
+
 std::u16string ShownReason(const CheckOutcome& outcome)
 {
     static constexpr char16_t Separator[] = u" \u00B7 ";

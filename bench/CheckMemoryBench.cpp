@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "PeakMemory.h"
+#include "base/StatusText.h"
 #include "http/UrlChecker.h"
 
 namespace {
@@ -80,7 +81,7 @@ void Run(const char* name, std::string head, std::string filler)
     const auto start = std::chrono::steady_clock::now();
     const larkspire::CheckOutcome outcome = larkspire::CheckUrlStatus(server.Url(), 10, noAbort);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::printf("%-16s %-10s %-28s %6lld ms  peak RSS %.1f MB\n", name, Narrow(outcome.status).c_str(),
+    std::printf("%-16s %-10s %-28s %6lld ms  peak RSS %.1f MB\n", name, Narrow(StatusText(outcome.status)).c_str(),
                 Narrow(outcome.reason).c_str(), static_cast<long long>(ms.count()), PeakResidentMegabytes());
 }
 

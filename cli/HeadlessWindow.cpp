@@ -20,14 +20,15 @@ std::u16string HeadlessWindow::RowUrl(int row) { return table_.GetCell(PingTable
 
 void HeadlessWindow::SetRowStatus(int row, const CheckOutcome& outcome)
 {
+    const CheckStatus before = table_.Status(row);
     table_.SetOutcome(row, outcome);
-    if (outcome.status != StatusPinging) progress_.finished.Add(outcome.status);
+    progress_.finished.Change(before, outcome.status);
 }
 
 void HeadlessWindow::ClearStatusColumn()
 {
     ClearColumn(table_, PingTable::ColumnPing);
-    progress_.finished.Clear();
+    progress_.finished.Reset(table_.RowCount());
 }
 
 void HeadlessWindow::FollowRow(int)

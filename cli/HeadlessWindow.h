@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/ElapsedTimeText.h"
+#include "base/StatusTally.h"
 #include "cli/MainThreadQueue.h"
-#include "cli/StatusTally.h"
 #include "run/LinkedRunWindow.h"
 
 namespace larkspire {

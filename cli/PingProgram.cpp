@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/AppInfo.h"
+#include "base/StatusText.h"
 #include "cli/AbortSignals.h"
 #include "cli/CommandLine.h"
 #include "cli/HeadlessWindow.h"
@@ -98,7 +99,7 @@ bool WriteOutputs(const PingCommandLine& command, const PingTable& table)
     };
     const Export exports[] = {
         {command.exportCompletedPath, PingTable::ColumnPing,
-         QString::fromStdU16String(std::u16string(StatusCompleted))},
+         QString::fromStdU16String(StatusText(StatusKind::Completed))},
         {command.exportNotCompletedPath, PingTable::ColumnPing, QString()},
         {command.exportAllPath, 0, QString()},
     };
@@ -150,7 +151,7 @@ int PingWith(const PingCommandLine& command)
                  SummaryLine(window->Progress(), table.RowCount(), std::chrono::steady_clock::now()).c_str());
 
     const bool aborted = window->AbortFlag();
-    const bool allChecked = window->Progress().finished.Total() >= table.RowCount();
+    const bool allChecked = window->Progress().finished.Finished() >= table.RowCount();
     if (!WriteOutputs(command, table)) return ExitUsageOrFile;
     if (aborted) return ExitRunAborted;
     return allChecked ? ExitRunEnded : ExitRowsNotChecked;

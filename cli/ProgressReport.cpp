@@ -49,7 +49,7 @@ int TerminalColumns()
 
 std::string ProgressLine(const RunProgress& progress, int rowCount, std::chrono::steady_clock::time_point now)
 {
-    const int done = progress.finished.Total();
+    const int done = progress.finished.Finished();
     std::string line = std::to_string(done) + "/" + std::to_string(rowCount) + " URLs  ";
     if (!progress.lastStarted.empty()) line += "Processed " + Utf8(progress.lastStarted) + "  ";
     line += Rate(done, SecondsSince(progress, now)) + "/s  " + Utf8(progress.elapsed);
@@ -60,7 +60,7 @@ std::string ProgressLine(const RunProgress& progress, int rowCount, std::chrono:
 
 std::string SummaryLine(const RunProgress& progress, int rowCount, std::chrono::steady_clock::time_point now)
 {
-    const int done = progress.finished.Total();
+    const int done = progress.finished.Finished();
     const double seconds = SecondsSince(progress, now);
     std::string line =
         Utf8(progress.endMessage) + ": " + std::to_string(done) + " of " + std::to_string(rowCount) + " URLs checked";

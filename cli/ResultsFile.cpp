@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/CheckOutcome.h"
+#include "base/StatusText.h"
 #include "cli/Utf8Text.h"
 #include "lists/AtomicFileWrite.h"
 #include "lists/FileErrors.h"
@@ -93,7 +94,7 @@ void WriteJsonResults(const PingTable& table, const QString& path)
         const CheckOutcome outcome = table.Outcome(row);
         nlohmann::ordered_json object = {
             {"url", table.GetCell(PingTable::ColumnUrl, row).toStdString()},
-            {"status", Utf8(outcome.status)},
+            {"status", Utf8(StatusText(outcome.status))},
             {"reason", Utf8(outcome.reason)},
             {"ms", outcome.elapsedMs >= 0 ? nlohmann::ordered_json(outcome.elapsedMs) : nlohmann::ordered_json()},
         };

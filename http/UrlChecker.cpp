@@ -1,11 +1,13 @@
 #include "http/UrlChecker.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <new>
 #include <string_view>
 
 #include "base/AsciiText.h"
+#include "base/StatusText.h"
 #include "http/BodyText.h"
 #include "http/RetryAfter.h"
 #include "net/CheckReasons.h"
@@ -56,21 +58,11 @@ std::uint16_t ProxyPortNumber(const std::u16string& text)
     return static_cast<std::uint16_t>(value);
 }
 
-CheckOutcome Failed(std::u16string_view status, std::string_view reason, Recheck recheck)
+CheckOutcome Failed(StatusKind kind, std::string_view reason, Recheck recheck)
 {
-    CheckOutcome outcome{std::u16string(status), ReasonText(reason)};
+    CheckOutcome outcome{kind, ReasonText(reason)};
     outcome.recheck = recheck;
     return outcome;
-}
-
-// A refused or reset connection and a failed TLS exchange may pass by themselves; a host that does not exist
-// or a URL that is not valid never does.
-Recheck RecheckAfter(const TransportError& error)
-{
-    const std::string reasonText = error.what();
-    const bool passing = reasonText == reason::ConnectionRefused || reasonText == reason::ConnectionReset ||
-                         reason::IsTlsFailure(reasonText);
-    return passing ? Recheck::MayPass : Recheck::Never;
 }
 
 constexpr std::int32_t TooManyRequests = 429;
@@ -95,7 +87,7 @@ void UrlChecker::GetPage(const std::u16string& urlAddress, const std::u16string&
                          std::u16string& responseCode, std::u16string& pageContent)
 {
     responseCode.clear();
-    responseCode = Run(urlAddress, referer, userAgent, proxyParams, pageContent, nullptr).status;
+    responseCode = StatusText(Run(urlAddress, referer, userAgent, proxyParams, pageContent, nullptr).status);
 }
 
 void UrlChecker::GetPage(const std::u16string& urlAddress, std::u16string& responseCode, std::u16string& pageContent)
@@ -124,29 +116,21 @@ CheckOutcome UrlChecker::Run(const std::u16string& urlAddress, const std::u16str
     try {
         Prepare(referer, userAgent, proxyParams, abortRequested);
         pageContent = http_.Get(urlAddress);
-        return Answered(std::u16string(StatusCompleted), urlAddress);
+        return Answered(StatusKind::Completed, urlAddress);
     } catch (const RedirectLimitError& error) {
-        return {ErrorStatus(error.Code()), ReasonText(reason::RedirectLimit), MillisecondsSince(started_)};
+        return {CheckStatus::HttpError(error.Code()), ReasonText(reason::RedirectLimit), MillisecondsSince(started_)};
     } catch (const ProtocolError& error) {
-        CheckOutcome outcome = Answered(ErrorStatus(error.Code()), urlAddress);
+        CheckOutcome outcome = Answered(CheckStatus::HttpError(error.Code()), urlAddress);
         NoteAskedWait(outcome, error);
         return outcome;
-    } catch (const ReadTimeoutError& error) {
-        return Failed(StatusTimeout, error.what(), Recheck::MayPass);
-    } catch (const ConnectTimeoutError& error) {
-        return Failed(StatusTimeout, error.what(), Recheck::MayPass);
-    } catch (const CheckTimeLimitError& error) {
-        return Failed(StatusTimeout, error.what(), Recheck::MayPass);
-    } catch (const TransportError& error) {
-        return Failed(StatusAborted, error.what(), RecheckAfter(error));
-    } catch (const LarkspireError& error) {
-        return {std::u16string(StatusAborted), ReasonText(error.what())};
+    } catch (const LarkspireError&) {
+        return UnansweredOutcome(std::current_exception());
     } catch (const std::bad_alloc&) {
-        return {std::u16string(StatusAborted), ReasonText(reason::OutOfMemory)};
+        return UnansweredOutcome(std::current_exception());
     }
 }
 
-CheckOutcome UrlChecker::Answered(std::u16string status, const std::u16string& urlAddress) const
+CheckOutcome UrlChecker::Answered(CheckStatus status, const std::u16string& urlAddress) const
 {
     CheckOutcome outcome{std::move(status), {}, MillisecondsSince(started_)};
     const std::optional<HttpUrl>& finalUrl = http_.CurrentUrl();
@@ -180,6 +164,31 @@ void UrlChecker::Prepare(const std::u16string& referer, const std::u16string& us
     const std::chrono::milliseconds wholeLimit(Saturated(std::max<std::int64_t>(timeoutMs, 1000) * WholeCheckTimeouts));
     const std::chrono::milliseconds afterAbort(std::max<std::int64_t>(Saturated(timeoutMs), 0));
     settings.Budget = CheckBudget(wholeLimit, afterAbort, abortRequested, clock_);
+}
+
+CheckOutcome UnansweredOutcome(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ReadTimeoutError& error) {
+        return Failed(StatusKind::Timeout, error.what(), Recheck::MayPass);
+    } catch (const ConnectTimeoutError& error) {
+        return Failed(StatusKind::Timeout, error.what(), Recheck::MayPass);
+    } catch (const CheckTimeLimitError& error) {
+        return Failed(StatusKind::Timeout, error.what(), Recheck::MayPass);
+    } catch (const CheckCutError& error) {
+        return Failed(StatusKind::Aborted, error.what(), Recheck::Never);
+    } catch (const ConnectionRefusedError& error) {
+        return Failed(StatusKind::NoAnswer, error.what(), Recheck::MayPass);
+    } catch (const ConnectionResetError& error) {
+        return Failed(StatusKind::NoAnswer, error.what(), Recheck::MayPass);
+    } catch (const TlsFailureError& error) {
+        return Failed(StatusKind::NoAnswer, error.what(), Recheck::MayPass);
+    } catch (const LarkspireError& error) {
+        return Failed(StatusKind::NoAnswer, error.what(), Recheck::Never);
+    } catch (const std::bad_alloc&) {
+        return Failed(StatusKind::NoAnswer, reason::OutOfMemory, Recheck::Never);
+    }
 }
 
 CheckOutcome CheckUrlStatus(const std::u16string& url, int timeoutSeconds, const std::atomic<bool>& abortRequested)

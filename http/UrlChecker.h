@@ -3,12 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/CheckOutcome.h"
-#include "base/PingStatus.h"
 #include "http/HttpTransport.h"
 
 namespace larkspire {
@@ -16,7 +16,7 @@ namespace larkspire {
 // Proxy host, proxy port as decimal text (empty: 80), proxy user name and proxy password, by position.
 using ProxyParams = std::vector<std::u16string>;
 
-// Checks one URL with one GET through its own transport and reduces the outcome to a status text.
+// Checks one URL with one GET through its own transport and reduces the outcome to a status.
 // Used by one thread at a time; instances share nothing.
 class UrlChecker {
 public:
@@ -56,13 +56,19 @@ private:
     void Prepare(const std::u16string& referer, const std::u16string& userAgent,
                  const std::optional<ProxyParams>& proxyParams, const std::atomic<bool>* abortRequested);
     // The outcome of a check that got an answer: how long it took, and where it ended when redirects moved it.
-    CheckOutcome Answered(std::u16string status, const std::u16string& urlAddress) const;
+    CheckOutcome Answered(CheckStatus status, const std::u16string& urlAddress) const;
 
     HttpTransport http_;
     std::int32_t timeoutInSec_;
     const CheckClock* clock_ = nullptr;
     std::chrono::steady_clock::time_point started_;
 };
+
+// What a check that got no answer ends with, from the type of its failure: a LarkspireError or std::bad_alloc
+// (any other exception is rethrown). Its message is the reason; a time-out is a Timeout, Abort's cut is Aborted,
+// every other failure NoAnswer. A time-out, a refused or reset connection and a failed TLS exchange may pass by
+// themselves; a host that does not exist or a URL that is not valid never does.
+CheckOutcome UnansweredOutcome(const std::exception_ptr& failure);
 
 // The programs' row checker: a new UrlChecker for this one check, destroyed when it returns or raises.
 CheckOutcome CheckUrlStatus(const std::u16string& url, int timeoutSeconds, const std::atomic<bool>& abortRequested);

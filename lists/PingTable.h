@@ -23,7 +23,10 @@ public:
 struct PingRow {
     QString Url;
     std::int32_t ElapsedMs = -1;
-    std::uint16_t Status = 0;
+    // The status's kind; its value is an HTTP error's code + 1 or a note's number in the notes' pool, unless the
+    // code or note is in the side store.
+    std::uint16_t statusKind : 3 = 0;
+    std::uint16_t statusValue : 13 = 0;
     // The reason's number in its low 15 bits; the top bit tells that the row has texts in the table's side store.
     std::uint16_t Reason = 0;
 };
@@ -65,10 +68,14 @@ public:
     void SetRowCount(int count);
     int ColumnCount() const;
 
-    // The empty text outside the table (a row of -1 included).
+    // The empty text outside the table (a row of -1 included). The status column shows StatusText of the status.
     QString GetCell(int column, int row) const;
-    // Throws TableRangeError, writing nothing, outside the table. A new status clears the rest of the row's outcome.
+    // Throws TableRangeError, writing nothing, outside the table. A new status, the status of its text
+    // (StatusOfText: any text no status shows is a note), clears the rest of the row's outcome.
     void SetCell(int column, int row, const QString& text);
+
+    // A row's status; not checked outside the table.
+    CheckStatus Status(int row) const;
 
     // The reason a user reads beside a row's status (ShownReason of its outcome); empty outside the table.
     QString Reason(int row) const;
@@ -85,10 +92,11 @@ public:
     void SetListener(PingTableListener* listener);
 
 private:
-    // What a row holds beyond its numbers: the final URL of a check that redirects moved, and a status or reason
-    // that found its pool full.
+    // What a row holds beyond its numbers: the final URL of a check that redirects moved, and an error code too
+    // large for the row, or a note or reason that found its pool full.
     struct RowTexts {
-        QString Status;
+        std::int32_t Code = 0;
+        QString Note;
         QString Reason;
         QString FinalUrl;
     };
@@ -96,14 +104,14 @@ private:
     void BeginBatch();
     void EndBatch();
     void TellCellChanged(int column, int row);
-    void StoreOutcome(int row, std::u16string_view status, std::u16string_view reason, std::int32_t elapsedMs,
+    void StoreOutcome(int row, const CheckStatus& status, std::u16string_view reason, std::int32_t elapsedMs,
                       std::u16string_view finalUrl);
-    const QString& StatusText(int row) const;
+    const QString& NoteText(int row) const;
     const QString& ReasonText(int row) const;
     const RowTexts* SideTexts(int row) const;
 
     std::vector<PingRow> rows_;
-    TextPool statuses_;
+    TextPool notes_;
     TextPool reasons_;
     std::unordered_map<int, RowTexts> sideTexts_;
     PingTableListener* listener_ = nullptr;

@@ -5,7 +5,6 @@
 #include "lists/FileErrors.h"
 #include "lists/PingTable.h"
 #include "lists/PosixFile.h"
-#include "lists/StatusKind.h"
 #include "lists/TextListFile.h"
 
 #include <algorithm>
@@ -123,8 +122,7 @@ void ExportColumn(const PingTable& table, const QString& path, int column, int f
 void ExportFailedUrls(const PingTable& table, const QString& path)
 {
     if (path.size() > LongestExportPath) throw InvalidFileNameError(path);
-    WriteExport(path, table, PingTable::ColumnUrl,
-                [&](int row) { return IsFailure(StatusKindOf(table.GetCell(PingTable::ColumnPing, row))); });
+    WriteExport(path, table, PingTable::ColumnUrl, [&](int row) { return IsFailure(table.Status(row).kind); });
 }
 
 }  // namespace larkspire

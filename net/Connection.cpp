@@ -34,12 +34,6 @@ const CheckBudget& Unlimited()
     return budget;
 }
 
-[[noreturn]] void ThrowSocketFailure(const char* what, int error)
-{
-    if (error == ECONNRESET || error == EPIPE) throw ConnectionResetError(error);
-    throw TransportError(reason::SystemFailure(what, error), error);
-}
-
 }  // namespace
 
 Connection::Connection(SocketHandle socket) : socket_(std::move(socket)), budget_(&Unlimited()) {}
@@ -56,14 +50,14 @@ void Connection::StartTls(const TlsLayer& layer, const std::string& serverName)
 {
     SSL_CTX* context = layer.Context();
     ssl_.reset(SSL_new(context));
-    if (!ssl_) throw TransportError(reason::TlsFailed("setup", TlsErrorText()));
+    if (!ssl_) throw TlsFailureError(reason::TlsFailed("setup", TlsErrorText()));
     BIO* input = BIO_new(BIO_s_mem());
     BIO* output = BIO_new(BIO_s_mem());
     if (input == nullptr || output == nullptr) {
         BIO_free(input);
         BIO_free(output);
         ssl_.reset();
-        throw TransportError(reason::TlsFailed("setup", "no memory buffer"));
+        throw TlsFailureError(reason::TlsFailed("setup", "no memory buffer"));
     }
     SSL_set_bio(ssl_.get(), input, output);
     tlsInput_ = input;
@@ -74,7 +68,7 @@ void Connection::StartTls(const TlsLayer& layer, const std::string& serverName)
     // An IP literal is matched against the certificate's addresses, a name against its DNS names.
     const bool verified = layer.Check() == CertificateCheck::Verified;
     if (verified && SSL_set1_host(ssl_.get(), WithoutBrackets(serverName).c_str()) != 1) {
-        throw TransportError(reason::TlsFailed("setup", "host name not usable for verification"));
+        throw TlsFailureError(reason::TlsFailed("setup", "host name not usable for verification"));
     }
     ERR_clear_error();
 
@@ -100,8 +94,8 @@ void Connection::Handshake()
         const std::string details = result == 1 ? std::string() : HandshakeFailureText();
         FlushTlsOutput();
         if (result == 1) return;
-        if (error != SSL_ERROR_WANT_READ) throw TransportError(reason::TlsFailed("handshake", details));
-        if (!ReceiveForTls()) throw TransportError(reason::TlsFailed("handshake", "connection closed"));
+        if (error != SSL_ERROR_WANT_READ) throw TlsFailureError(reason::TlsFailed("handshake", details));
+        if (!ReceiveForTls()) throw TlsFailureError(reason::TlsFailed("handshake", "connection closed"));
     }
 }
 
@@ -115,7 +109,7 @@ void Connection::Write(std::string_view bytes)
     ERR_clear_error();
     // A memory buffer takes the whole write at once.
     if (SSL_write(ssl_.get(), bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX))) <= 0) {
-        throw TransportError(reason::TlsFailed("write", TlsErrorText()));
+        throw TlsFailureError(reason::TlsFailed("write", TlsErrorText()));
     }
     FlushTlsOutput();
 }
@@ -136,7 +130,7 @@ std::size_t Connection::ReadTls(char* buffer, std::size_t size)
         const std::string details = TlsErrorText();
         FlushTlsOutput();
         if (error == SSL_ERROR_ZERO_RETURN) return 0;
-        if (error != SSL_ERROR_WANT_READ) throw TransportError(reason::TlsFailed("read", details));
+        if (error != SSL_ERROR_WANT_READ) throw TlsFailureError(reason::TlsFailed("read", details));
         // A close without TLS close_notify still ends the data: servers often skip it.
         if (!ReceiveForTls()) return 0;
     }
@@ -163,7 +157,7 @@ std::size_t Connection::Receive(char* buffer, std::size_t size, int waitMs)
         const ssize_t count = ::recv(socket_.Get(), buffer, std::min(size, BlockSize), 0);
         if (count >= 0) return static_cast<std::size_t>(count);
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) ThrowSocketFailure("receive", errno);
+        if (errno != EAGAIN && errno != EWOULDBLOCK) ThrowSystemFailure("receive", errno);
         if (!budget_->WaitForSocket(socket_.Get(), POLLIN, waitMs)) throw ReadTimeoutError(reason::NoAnswerFor(waitMs));
     }
 }
@@ -175,7 +169,7 @@ bool Connection::ReceiveForTls()
     const std::size_t count = Receive(block, sizeof block, ReadWaitMs());
     if (count == 0) return false;
     if (BIO_write(tlsInput_, block, static_cast<int>(count)) != static_cast<int>(count)) {
-        throw TransportError(reason::TlsFailed("read", "input not buffered"));
+        throw TlsFailureError(reason::TlsFailed("read", "input not buffered"));
     }
     return true;
 }
@@ -187,7 +181,7 @@ void Connection::SendAll(const char* data, std::size_t size)
         const ssize_t count = ::send(socket_.Get(), data, size, MSG_NOSIGNAL);
         if (count < 0) {
             if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) ThrowSocketFailure("send", errno);
+            if (errno != EAGAIN && errno != EWOULDBLOCK) ThrowSystemFailure("send", errno);
             const int waitMs = ReadWaitMs();
             if (!budget_->WaitForSocket(socket_.Get(), POLLOUT, waitMs)) {
                 throw ReadTimeoutError(reason::NoDataTakenFor(waitMs));

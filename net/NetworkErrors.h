@@ -85,4 +85,19 @@ public:
     explicit ConnectionResetError(int osErrorCode);
 };
 
+// The peer refused the connection.
+class ConnectionRefusedError : public TransportError {
+public:
+    ConnectionRefusedError();
+};
+
+// A step of TLS failed (its reason made by reason::TlsFailed), or the TLS library is not there.
+class TlsFailureError : public TransportError {
+public:
+    explicit TlsFailureError(const std::string& reason) : TransportError(reason) {}
+};
+
+// A failed system call as its error: a refused or reset connection as its own type, any other as a TransportError.
+[[noreturn]] void ThrowSystemFailure(const char* what, int error);
+
 }  // namespace larkspire

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -66,7 +67,7 @@ bool WaitForConnect(int descriptor, int limitMs, const CheckBudget& budget)
     int error = 0;
     socklen_t length = sizeof(error);
     if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-    if (error != 0) throw TransportError(reason::SystemFailure("connect", error), error);
+    if (error != 0) ThrowSystemFailure("connect", error);
     return true;
 }
 
@@ -74,10 +75,10 @@ bool WaitForConnect(int descriptor, int limitMs, const CheckBudget& budget)
 std::optional<SocketHandle> ConnectTo(const SocketAddress& address, int limitMs, const CheckBudget& budget)
 {
     SocketHandle socket(::socket(address.Family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!socket.IsOpen()) throw TransportError(reason::SystemFailure("socket", errno), errno);
+    if (!socket.IsOpen()) ThrowSystemFailure("socket", errno);
     if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address.Address), address.Length) != 0) {
         if (errno != EINPROGRESS && errno != EINTR) {
-            throw TransportError(reason::SystemFailure("connect", errno), errno);
+            ThrowSystemFailure("connect", errno);
         }
         if (!WaitForConnect(socket.Get(), limitMs, budget)) return std::nullopt;
     }
@@ -95,7 +96,8 @@ SocketHandle ConnectTcp(const std::string& host, std::uint16_t port, std::int32_
 
     const std::optional<Clock::time_point> deadline =
         connectTimeoutMs > 0 ? std::optional(budget.Now() + std::chrono::milliseconds(connectTimeoutMs)) : std::nullopt;
-    std::optional<TransportError> lastFailure;
+    // Kept whole, so a refused connection is rethrown as its own type.
+    std::exception_ptr lastFailure;
     bool timedOut = false;
     for (std::size_t index = 0; index < addresses.size(); ++index) {
         int limitMs = -1;
@@ -112,11 +114,11 @@ SocketHandle ConnectTcp(const std::string& host, std::uint16_t port, std::int32_
                 return std::move(*socket);
             }
             timedOut = true;
-        } catch (const TransportError& failure) {
-            lastFailure = failure;
+        } catch (const TransportError&) {
+            lastFailure = std::current_exception();
         }
     }
-    if (lastFailure && !timedOut) throw *lastFailure;
+    if (lastFailure && !timedOut) std::rethrow_exception(lastFailure);
     throw ConnectTimeoutError(reason::NoConnectionWithin(connectTimeoutMs));
 }
 

@@ -68,7 +68,7 @@ SSL_CTX* TlsLayer::Context() const
     std::lock_guard lock(sharedContexts.mutex);
     SSL_CTX*& context = check_ == CertificateCheck::None ? sharedContexts.unchecked : sharedContexts.verified;
     if (context == nullptr) context = MakeContext(check_);
-    if (context == nullptr) throw TransportError(reason::TlsFailed("setup", "no context"));
+    if (context == nullptr) throw TlsFailureError(reason::TlsFailed("setup", "no context"));
     return context;
 }
 

@@ -30,7 +30,8 @@ void TlsLibrary::EnsureInitialised()
 {
     std::lock_guard lock(mutex_);
     if (initialised_) return;
-    if (!initialiser_()) throw TransportError(reason::TlsUnavailable);
+    // Counted with the TLS failures, which may pass, as its reason always was.
+    if (!initialiser_()) throw TlsFailureError(reason::TlsUnavailable);
     initialised_ = true;
 }
 

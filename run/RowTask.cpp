@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/AsciiText.h"
-#include "base/PingStatus.h"
 #include "run/RetryPolicy.h"
 
 namespace larkspire {
@@ -19,7 +18,7 @@ std::atomic<std::size_t> rowTasksAlive{0};
 void ShowStarted(RunWindow& window, int row)
 {
     if (row >= 10) window.FollowRow(row - 10);
-    window.SetRowStatus(row, CheckOutcome{std::u16string(StatusPinging)});
+    window.SetRowStatus(row, CheckOutcome{StatusKind::UnderWay});
     window.SetProcessedText(DecimalText(row + 1));
 }
 
@@ -47,10 +46,10 @@ public:
                     [window, row, outcome = std::move(*lastOutcome_)] { window->SetRowStatus(row, outcome); });
             return;
         }
-        const bool posted = lastOutcome_ ? context_->Post([window, row] {
-            window->SetRowStatus(row, CheckOutcome{std::u16string(StatusPinging)});
-        })
-                                         : context_->Post([window, row] { ShowStarted(*window, row); });
+        const bool posted =
+            lastOutcome_
+                ? context_->Post([window, row] { window->SetRowStatus(row, CheckOutcome{StatusKind::UnderWay}); })
+                : context_->Post([window, row] { ShowStarted(*window, row); });
         if (!posted) return;
         // Whatever the checker holds (the programs hand in the URL checker) lives only for this call.
         CheckOutcome outcome = context_->checker(url_, window->TimeoutSeconds(), window->AbortFlag());
@@ -63,7 +62,7 @@ public:
         lastOutcome_ = std::move(outcome);
         const auto due = scheduler_.Now() + retry->wait;
         context_->Post([window, row, reason = WaitingReason(*retry)] {
-            window->SetRowStatus(row, CheckOutcome{std::u16string(StatusPinging), reason});
+            window->SetRowStatus(row, CheckOutcome{StatusKind::UnderWay, reason});
         });
         scheduler_.Later(
             row_, host_, [self = shared_from_this()] { self->Run(); }, due);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/StatusText.h"
 #include "http/RetryAfter.h"
 #include "http/UrlChecker.h"
 #include "tests/support/LoopbackPeers.h"
@@ -97,7 +98,8 @@ TEST(CheckRecheck, PassingFailuresAreMarkedAndLastingOnesAreNot)
     const std::string port = std::to_string(refused.Port());
     const CheckOutcome refusedOutcome =
         CheckUrlStatus(u"http://127.0.0.1:" + std::u16string(port.begin(), port.end()) + u"/", 3, abort);
-    EXPECT_EQ(refusedOutcome.status, u"Aborted");
+    EXPECT_EQ(StatusText(refusedOutcome.status), u"Aborted");
+    EXPECT_EQ(refusedOutcome.status.kind, StatusKind::NoAnswer);
     EXPECT_EQ(refusedOutcome.recheck, Recheck::MayPass);
 
     test::LoopbackServer resetting({{test::Reply().Reset()}});

@@ -75,7 +75,7 @@ public:
             throw ConnectionResetError(104);
         case Kind::TlsFailure:
             steps_.pop_front();
-            throw TransportError("TLS read failed: bad record mac");
+            throw TlsFailureError("TLS read failed: bad record mac");
         case Kind::Filler: {
             const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>({step.Count, size, maxPiece_}));
             std::memset(buffer, step.Bytes[0], count);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/StatusText.h"
 #include "http/UrlChecker.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RequestBytes.h"
@@ -64,7 +65,7 @@ TEST_P(UrlCheckerCertificateTest, VerificationAcceptsOnlyATrustedCertificateForT
     const std::atomic<bool> noAbort = false;
     const CheckOutcome outcome = checker.Check(UrlFor(server, param.UrlHost), &noAbort);
     const std::u16string shown = ShownReason(outcome);
-    EXPECT_EQ(outcome.status, param.Status) << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(StatusText(outcome.status), param.Status) << std::string(shown.begin(), shown.end());
     EXPECT_NE(shown.find(param.ReasonPart), std::u16string::npos) << std::string(shown.begin(), shown.end());
     // A failed verification ends the handshake: no request is ever sent.
     EXPECT_EQ(server.Requests().size(), param.Status == u"Completed" ? 1U : 0U);
@@ -91,8 +92,8 @@ TEST_F(UrlCheckerCertificateTest, RowCheckersVerifyOnlyWhenAsked)
 {
     LoopbackServer server({{Ok}, {Ok}}, ServerSecurity::Tls12Only);
     const std::atomic<bool> noAbort = false;
-    EXPECT_EQ(CheckUrlStatus(server.Url(u"/p"), 5, noAbort).status, u"Completed");
-    EXPECT_EQ(CheckUrlStatusVerifyingTls(server.Url(u"/p"), 5, noAbort).status, u"Aborted");
+    EXPECT_EQ(StatusText(CheckUrlStatus(server.Url(u"/p"), 5, noAbort).status), u"Completed");
+    EXPECT_EQ(StatusText(CheckUrlStatusVerifyingTls(server.Url(u"/p"), 5, noAbort).status), u"Aborted");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "base/StatusText.h"
 #include "http/UrlChecker.h"
 #include "tests/support/LoopbackPeers.h"
 #include "tests/support/LoopbackServer.h"
@@ -42,7 +43,7 @@ TEST(UrlCheckerConnectTest, SilentPeerTimesOutAfterTheConnectTimeout)
         // Past its limits and into the connect's wait, which looks every 100 ms for an Abort.
         ASSERT_TRUE(check.LetItLook(20));
         EXPECT_TRUE(check.EndsAt(std::chrono::seconds(1)));
-        EXPECT_EQ(outcome.status, u"Timeout");
+        EXPECT_EQ(StatusText(outcome.status), u"Timeout");
     }
 }
 

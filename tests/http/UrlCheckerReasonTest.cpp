@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/AsciiText.h"
+#include "base/StatusText.h"
 #include "http/UrlChecker.h"
 #include "tests/support/LoopbackPeers.h"
 #include "tests/support/LoopbackServer.h"
@@ -75,7 +76,7 @@ TEST_P(UrlCheckerReasonTest, GivesTheStatusAndItsReason)
     LoopbackServer server(param.Script);
     const std::atomic<bool> noAbort{false};
     const CheckOutcome outcome = CheckUrlStatus(server.Url(param.Path), param.TimeoutSeconds, noAbort);
-    EXPECT_EQ(outcome.status, param.Status);
+    EXPECT_EQ(StatusText(outcome.status), param.Status);
     const std::string shown = Narrow(ShownReason(outcome));
     EXPECT_TRUE(std::regex_match(shown, std::regex(Pattern(param.Reason, server.Port())))) << shown;
     // The parts the JSON lines write: a time for a check that got an answer, the final URL when it moved.
@@ -135,7 +136,7 @@ TEST_P(UrlCheckerNoConnectionTest, IsAbortedWithItsReason)
     }
     const std::atomic<bool> noAbort{false};
     const CheckOutcome outcome = CheckUrlStatus(url, 5, noAbort);
-    EXPECT_EQ(outcome.status, u"Aborted");
+    EXPECT_EQ(StatusText(outcome.status), u"Aborted");
     EXPECT_EQ(Narrow(outcome.reason), GetParam().Reason);
     EXPECT_EQ(witness.ConnectionCount(), 0u) << "a connection was made";
 }
@@ -156,7 +157,7 @@ TEST(UrlCheckerReasons, RefusedConnection)
     const std::string url = "http://127.0.0.1:" + std::to_string(refused.Port()) + "/";
     const std::atomic<bool> noAbort{false};
     const CheckOutcome outcome = CheckUrlStatus(std::u16string(url.begin(), url.end()), 5, noAbort);
-    EXPECT_EQ(outcome.status, u"Aborted");
+    EXPECT_EQ(StatusText(outcome.status), u"Aborted");
     EXPECT_EQ(outcome.reason, u"connection refused");
 }
 
@@ -180,7 +181,7 @@ TEST(UrlCheckerBounds, EndlessDripTimesOutAtTenTimesTheSetting)
     const std::atomic<bool> noAbort{false};
     test::Stopwatch stopwatch;
     const CheckOutcome outcome = CheckUrlStatus(server.Url(u"/drip"), 1, noAbort);
-    EXPECT_EQ(outcome.status, u"Timeout");
+    EXPECT_EQ(StatusText(outcome.status), u"Timeout");
     EXPECT_EQ(outcome.reason, u"check took longer than 10 s");
     EXPECT_GE(stopwatch.ElapsedMs(), 10000);
 }
@@ -197,7 +198,8 @@ TEST(UrlCheckerBounds, AbortCutsADripAfterTheTimeoutSetting)
     test::Stopwatch stopwatch;
     abortRequested = true;
     check.join();
-    EXPECT_EQ(outcome.status, u"Aborted");
+    EXPECT_EQ(StatusText(outcome.status), u"Aborted");
+    EXPECT_EQ(outcome.status.kind, StatusKind::Aborted);
     EXPECT_EQ(outcome.reason, u"cut by Abort");
     EXPECT_GE(stopwatch.ElapsedMs(), 1900);
 }
@@ -208,7 +210,7 @@ TEST(UrlCheckerBounds, CheckEndingWithinTheGraceKeepsItsOutcome)
     LoopbackServer server(OneConnection({Reply().Pause(300ms).Send(Ok)}));
     const std::atomic<bool> abortRequested{true};
     const CheckOutcome outcome = CheckUrlStatus(server.Url(u"/slow"), 5, abortRequested);
-    EXPECT_EQ(outcome.status, u"Completed");
+    EXPECT_EQ(StatusText(outcome.status), u"Completed");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "base/StatusText.h"
 #include "http/UrlChecker.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RequestBytes.h"
@@ -103,7 +104,7 @@ TEST(UrlCheckerSchemeChangeTest, StalledHandshakeTimesOutAfterTheReadTimeout)
     // Past its limits, the connect and the hello: a dozen looks, each wait looking every 100 ms for an Abort.
     ASSERT_TRUE(check.LetItLook(30));
     EXPECT_TRUE(check.EndsAt(std::chrono::seconds(1)));
-    EXPECT_EQ(outcome.status, u"Timeout");
+    EXPECT_EQ(StatusText(outcome.status), u"Timeout");
 }
 
 }  // namespace

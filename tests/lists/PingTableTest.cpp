@@ -1,6 +1,7 @@
 #include "lists/PingTable.h"
 #include "lists/PingTableColumns.h"
 
+#include "base/StatusText.h"
 #include "lists/FileErrors.h"
 
 #include <QFile>
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,7 +77,7 @@ TEST(PingTable, AStatusCarriesItsReasonUntilTheNextStatus)
     ReasonReadingListener listener(table);
     table.SetRowCount(2);
     table.SetListener(&listener);
-    table.SetOutcome(1, {u"Aborted", u"connection refused"});
+    table.SetOutcome(1, {StatusKind::NoAnswer, u"connection refused"});
     EXPECT_EQ(table.GetCell(PingTable::ColumnPing, 1), "Aborted");
     EXPECT_EQ(table.Reason(1), "connection refused");
     EXPECT_EQ(table.Reason(0), "");
@@ -84,13 +88,13 @@ TEST(PingTable, AStatusCarriesItsReasonUntilTheNextStatus)
     EXPECT_EQ(table.Reason(1), "connection refused") << "a new URL is no new status";
     table.SetCell(PingTable::ColumnPing, 1, "Pinging page...");
     EXPECT_EQ(table.Reason(1), "");
-    table.SetOutcome(1, {u"Completed", u"", 12});
+    table.SetOutcome(1, {StatusKind::Completed, u"", 12});
     EXPECT_EQ(table.Reason(1), "in 12 ms");
     ClearColumn(table, PingTable::ColumnPing);
     EXPECT_EQ(table.Reason(1), "");
     EXPECT_EQ(table.Reason(2), "");
     EXPECT_EQ(table.Reason(-1), "");
-    EXPECT_THROW(table.SetOutcome(2, {u"Completed", u"x"}), TableRangeError);
+    EXPECT_THROW(table.SetOutcome(2, {StatusKind::Completed, u"x"}), TableRangeError);
     table.SetListener(nullptr);
 }
 
@@ -101,7 +105,8 @@ void ExpectOutcome(const PingTable& table, int row, const CheckOutcome& expected
     EXPECT_EQ(kept.reason, expected.reason) << "row " << row;
     EXPECT_EQ(kept.elapsedMs, expected.elapsedMs) << "row " << row;
     EXPECT_EQ(kept.finalUrl, expected.finalUrl) << "row " << row;
-    EXPECT_EQ(table.GetCell(PingTable::ColumnPing, row), QString::fromStdU16String(expected.status)) << "row " << row;
+    EXPECT_EQ(table.GetCell(PingTable::ColumnPing, row), QString::fromStdU16String(StatusText(expected.status)))
+        << "row " << row;
     EXPECT_EQ(table.Reason(row), QString::fromStdU16String(ShownReason(expected))) << "row " << row;
 }
 
@@ -110,18 +115,18 @@ TEST(PingTable, KeepsTheOutcomesPartsAndComposesTheShownReason)
 {
     PingTable table;
     table.SetRowCount(3);
-    const CheckOutcome moved{u"Completed", u"redirect limit reached", 42, u"https://example.com/\u00E9"};
+    const CheckOutcome moved{StatusKind::Completed, u"redirect limit reached", 42, u"https://example.com/\u00E9"};
     table.SetOutcome(0, moved);
-    table.SetOutcome(1, {u"Error 404", u"", 7});
+    table.SetOutcome(1, {CheckStatus::HttpError(404), u"", 7});
     ExpectOutcome(table, 0, moved);
     EXPECT_EQ(table.Reason(0),
               QStringLiteral("moved to https://example.com/\u00E9 \u00B7 redirect limit reached \u00B7 in 42 ms"));
-    ExpectOutcome(table, 1, {u"Error 404", u"", 7});
+    ExpectOutcome(table, 1, {CheckStatus::HttpError(404), u"", 7});
     ExpectOutcome(table, 2, {});
     ExpectOutcome(table, 3, {});
 
-    table.SetOutcome(0, {u"Timeout", u"no answer for 3 s"});
-    ExpectOutcome(table, 0, {u"Timeout", u"no answer for 3 s"});
+    table.SetOutcome(0, {StatusKind::Timeout, u"no answer for 3 s"});
+    ExpectOutcome(table, 0, {StatusKind::Timeout, u"no answer for 3 s"});
     table.SetOutcome(0, moved);
     table.SetRowCount(1);
     table.SetRowCount(3);
@@ -129,18 +134,64 @@ TEST(PingTable, KeepsTheOutcomesPartsAndComposesTheShownReason)
     ExpectOutcome(table, 1, {});
 }
 
-// A million rows with a few statuses hold those few strings once each.
+// A million rows with a few statuses or notes read those few strings, shared.
 TEST(PingTable, RowsWithTheSameStatusShareOneString)
 {
+    for (const CheckStatus& status : {CheckStatus(StatusKind::Completed), CheckStatus::Noted(u"retired")}) {
+        const QString text = QString::fromStdU16String(StatusText(status));
+        PingTable table;
+        table.SetRowCount(3);
+        table.SetOutcome(0, {status, u"", 5});
+        table.SetOutcome(2, {status, u"", 9});
+        table.SetCell(PingTable::ColumnPing, 1, text);
+        const QString first = table.GetCell(PingTable::ColumnPing, 0);
+        EXPECT_EQ(first, text);
+        EXPECT_EQ(first.constData(), table.GetCell(PingTable::ColumnPing, 2).constData()) << first.toStdString();
+        EXPECT_EQ(first.constData(), table.GetCell(PingTable::ColumnPing, 1).constData()) << first.toStdString();
+        EXPECT_NE(first.constData(), text.constData()) << first.toStdString();
+    }
+}
+
+// Every kind, the codes at the edges of what a row holds itself and beyond, and notes come back as they went in,
+// through the outcome and through the status cell's text.
+TEST(PingTable, StatusesRoundTripByKindAndCode)
+{
+    const CheckStatus statuses[] = {
+        StatusKind::NotChecked,
+        StatusKind::UnderWay,
+        StatusKind::Completed,
+        CheckStatus::HttpError(-1),
+        CheckStatus::HttpError(0),
+        CheckStatus::HttpError(404),
+        CheckStatus::HttpError(8189),
+        CheckStatus::HttpError(8190),
+        CheckStatus::HttpError(-2),
+        CheckStatus::HttpError(std::numeric_limits<std::int32_t>::max()),
+        CheckStatus::HttpError(std::numeric_limits<std::int32_t>::min()),
+        StatusKind::Timeout,
+        StatusKind::NoAnswer,
+        StatusKind::Aborted,
+        CheckStatus::Noted(u"retired page"),
+    };
     PingTable table;
-    table.SetRowCount(3);
-    table.SetOutcome(0, {u"Completed", u"", 5});
-    table.SetOutcome(2, {u"Completed", u"", 9});
-    table.SetCell(PingTable::ColumnPing, 1, QStringLiteral("Completed"));
-    const QString first = table.GetCell(PingTable::ColumnPing, 0);
-    EXPECT_EQ(first.constData(), table.GetCell(PingTable::ColumnPing, 2).constData());
-    EXPECT_EQ(first.constData(), table.GetCell(PingTable::ColumnPing, 1).constData());
-    EXPECT_NE(first.constData(), QStringLiteral("Completed").constData());
+    table.SetRowCount(static_cast<int>(std::size(statuses)));
+    for (int row = 0; row < table.RowCount(); ++row) table.SetOutcome(row, {statuses[row], u"why", row});
+    for (int row = 0; row < table.RowCount(); ++row) {
+        EXPECT_EQ(table.Status(row), statuses[row]) << "row " << row;
+        ExpectOutcome(table, row, {statuses[row], u"why", row});
+    }
+
+    PingTable byText;
+    byText.SetRowCount(table.RowCount());
+    for (int row = 0; row < table.RowCount(); ++row)
+        byText.SetCell(PingTable::ColumnPing, row, table.GetCell(PingTable::ColumnPing, row));
+    for (int row = 0; row < table.RowCount(); ++row) {
+        const StatusKind kind = statuses[row].kind == StatusKind::NoAnswer ? StatusKind::Aborted : statuses[row].kind;
+        EXPECT_EQ(byText.Status(row).kind, kind) << "row " << row;
+        EXPECT_EQ(byText.Status(row).code, statuses[row].code) << "row " << row;
+    }
+    EXPECT_EQ(byText.Status(-1), CheckStatus()) << "outside the table";
+    EXPECT_EQ(byText.Status(byText.RowCount()), CheckStatus()) << "outside the table";
 }
 
 // Past the numbers a row has room for, texts are kept row by row, and still read back and go with their rows.
@@ -151,14 +202,16 @@ TEST(PingTable, MoreDistinctTextsThanThePoolsHoldStillReadBack)
     table.SetRowCount(Rows);
     const auto outcomeOf = [](int row) {
         const std::u16string number = QString::number(row).toStdU16String();
-        return CheckOutcome(u"status " + number, u"reason " + number, row, row % 3 == 0 ? u"https://x/" + number : u"");
+        const CheckStatus status =
+            row % 2 == 0 ? CheckStatus::HttpError(row * 1000 - 1) : CheckStatus::Noted(u"status " + number);
+        return CheckOutcome(status, u"reason " + number, row, row % 3 == 0 ? u"https://x/" + number : u"");
     };
     for (int row = 0; row < Rows; ++row) table.SetOutcome(row, outcomeOf(row));
     for (const int row : {0, 1, 32'000, 40'000, 65'533, 65'534, 65'535, Rows - 1})
         ExpectOutcome(table, row, outcomeOf(row));
 
-    table.SetOutcome(Rows - 1, {u"Completed"});
-    ExpectOutcome(table, Rows - 1, {u"Completed"});
+    table.SetOutcome(Rows - 1, {StatusKind::Completed});
+    ExpectOutcome(table, Rows - 1, {StatusKind::Completed});
     table.SetRowCount(Rows - 2);
     table.SetRowCount(Rows);
     ExpectOutcome(table, Rows - 2, {});

@@ -110,7 +110,7 @@ TEST(CheckRunTest, OneRowIsClearedStartedCheckedAndFinished)
         char name[16] = {};
         pthread_getname_np(pthread_self(), name, sizeof name);
         threadName = name;
-        return CheckOutcome{u"Completed", {}, 5};
+        return CheckOutcome{StatusKind::Completed, {}, 5};
     };
     ASSERT_TRUE(run.RunToEnd());
 
@@ -156,7 +156,7 @@ TEST_P(WorkerCountTest, StartsTheSmallerOfTheSettingAndTheRowCount)
         if (now == pool.workers) allIn = true;
         WaitUntil([&] { return allIn.load(); }, 20s);
         --inCheck;
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_TRUE(allIn);
@@ -198,7 +198,7 @@ TEST_P(LargeTableTest, ChecksEveryRowInRowOrderHoldingAtMostAQueueOfTasks)
         while (alive > most && !mostAlive.compare_exchange_weak(most, alive)) {
         }
         log.Add(RowOfUrl(url), timeout);
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
 
@@ -238,9 +238,9 @@ TEST(CheckRunTest, AbortSkipsRowsNotYetStartedAndLetsChecksUnderWayFinish)
         if (row == 11) {
             row11InCheck = true;
             WaitUntil([&] { return run.window->AbortFlag().load(); });
-            return CheckOutcome{u"Timeout", {}};
+            return CheckOutcome{StatusKind::Timeout, {}};
         }
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
 
@@ -271,7 +271,7 @@ TEST(CheckRunTest, AbortDuringThePauseEndsTheRunBeforeAnyCheck)
     std::atomic<int> checks{0};
     run.options.checker = [&](const std::u16string&, int, const std::atomic<bool>&) {
         ++checks;
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     run.window->SetStatus(2, u"Error 404");
     run.window->onRunningStateChange = [&](bool running) {
@@ -291,7 +291,7 @@ TEST(CheckRunTest, AbortAfterTheLastRowBeganStillEndsAborted)
     RunHarness run(5, 1);
     run.options.checker = [&](const std::u16string& url, int, const std::atomic<bool>&) {
         if (RowOfUrl(url) == 4) run.window->OnGui([&] { run.window->AbortFlag() = true; });
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(run.window->Statuses(), Repeated(5, u"Completed"));
@@ -307,7 +307,7 @@ TEST(CheckRunTest, ATimeoutChangeDuringARunAppliesToRowsStartedAfterIt)
     run.options.checker = [&](const std::u16string& url, int timeout, const std::atomic<bool>&) {
         log.Add(RowOfUrl(url), timeout);
         if (RowOfUrl(url) == 2) run.window->OnGui([&] { run.window->TimeoutSeconds() = 20; });
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(log.Timeouts(), (std::map<int, int>{{0, 10}, {1, 10}, {2, 10}, {3, 20}, {4, 20}, {5, 20}}));
@@ -320,7 +320,7 @@ TEST(CheckRunTest, ProcessedShowsTheNumberOfTheRowWhoseCheckStartedLast)
     std::map<int, std::u16string> processedDuringCheck;
     run.options.checker = [&](const std::u16string& url, int, const std::atomic<bool>&) {
         run.window->OnGui([&] { processedDuringCheck[RowOfUrl(url)] = run.window->ProcessedText(); });
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(processedDuringCheck.at(0), u"1");
@@ -362,7 +362,7 @@ TEST(CheckRunTest, ARaisingTaskEndsOnlyItsWorkerAndKeepsItsRowAsStarted)
         if (row == 3) throw std::runtime_error("checker failed");
         // The run thread, the ticker and the worker that did not raise.
         if (row == 20) oneWorkerLeft = WaitUntil([&] { return run.threads.Alive() == 3; });
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
     std::vector<std::u16string> expected = Repeated(30, u"Completed");
@@ -442,7 +442,7 @@ TEST(CheckRunTest, WhenTheWindowGoesMidRunTheRunEndsWithoutTouchingIt)
             closed = true;
         }
         if (row > 5) WaitUntil([&] { return closed.load(); });
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(run.window->Faults(), 0) << "nothing of the window touched after it went";

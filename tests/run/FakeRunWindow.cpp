@@ -1,5 +1,7 @@
 #include "tests/run/FakeRunWindow.h"
 
+#include "base/StatusText.h"
+
 #include <string>
 #include <thread>
 #include <utility>
@@ -66,7 +68,7 @@ std::u16string FakeRunWindow::RowUrl(int row)
 
 void FakeRunWindow::SetRowStatus(int row, const CheckOutcome& outcome)
 {
-    const std::u16string& status = outcome.status;
+    const std::u16string status = StatusText(outcome.status);
     const std::u16string reason = ShownReason(outcome);
     const std::string because = reason.empty() ? "" : "," + Narrow(reason);
     if (!Enter("SetRowStatus(" + std::to_string(row) + "," + Narrow(status) + because + ")")) return;

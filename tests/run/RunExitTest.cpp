@@ -24,7 +24,7 @@ void ExitDuringARun(void (*exitProcess)(int))
     options.pause = 0ms;
     options.checker = [checks](const std::u16string&, int, const std::atomic<bool>&) {
         ++*checks;
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     StartRun(window, options);
     test::WaitUntil([&] { return *checks > 1000; });

@@ -17,7 +17,7 @@ RunHarness::RunHarness(std::shared_ptr<FakeRunWindow> runWindow, int workers) : 
     options.workerCount = workers;
     options.pause = std::chrono::milliseconds(20);
     options.checker = [](const std::u16string&, int, const std::atomic<bool>&) {
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     options.startThread = threads.Starter();
 }

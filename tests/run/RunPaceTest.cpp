@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/PingStatus.h"
 #include "base/UrlHost.h"
 #include "run/CheckRun.h"
 #include "run/RetryPolicy.h"
@@ -26,7 +25,7 @@ using test::WaitUntil;
 
 CheckOutcome Asked(std::int32_t seconds, std::int32_t code = 429)
 {
-    CheckOutcome outcome{ErrorStatus(code), {}, 5};
+    CheckOutcome outcome{CheckStatus::HttpError(code), {}, 5};
     outcome.recheck = Recheck::WhenAsked;
     outcome.askedWaitSeconds = seconds;
     return outcome;
@@ -34,7 +33,7 @@ CheckOutcome Asked(std::int32_t seconds, std::int32_t code = 429)
 
 CheckOutcome Passing()
 {
-    CheckOutcome outcome{u"Aborted", u"connection reset"};
+    CheckOutcome outcome{StatusKind::NoAnswer, u"connection reset"};
     outcome.recheck = Recheck::MayPass;
     return outcome;
 }
@@ -95,8 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                    Pace(0, 3),
                    {u"waiting 1 s (retry 1 of 3)", u"waiting 2 s (retry 2 of 3)", u"waiting 4 s (retry 3 of 3)",
                     u"connection reset"}},
-        PolicyCase{"LastingFailureNever", CheckOutcome{u"Aborted", u"host not found"}, Pace(5, 5), {u"host not found"}},
-        PolicyCase{"OtherErrorNever", CheckOutcome{u"Error 500"}, Pace(5, 5), {u""}}),
+        PolicyCase{"LastingFailureNever",
+                   CheckOutcome{StatusKind::NoAnswer, u"host not found"},
+                   Pace(5, 5),
+                   {u"host not found"}},
+        PolicyCase{"OtherErrorNever", CheckOutcome{CheckStatus::HttpError(500)}, Pace(5, 5), {u""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A clock that moves only when the test moves it, and counts how often the run looked at it.
@@ -129,7 +131,7 @@ public:
             const int row = RowOfUrl(url);
             checks_.push_back({row, testClockMs.load()});
             auto& answers = answers_[row];
-            if (answers.empty()) return CheckOutcome{u"Completed"};
+            if (answers.empty()) return CheckOutcome{StatusKind::Completed};
             CheckOutcome next = answers.front();
             answers.erase(answers.begin());
             return next;
@@ -284,7 +286,7 @@ TEST(RunPaceTest, NoHostEverHasMoreChecksAtOnceThanItsLimitAndEveryWorkerStaysBu
         if (!WaitUntil([&] { return released.load(); }, 20s)) released = true;
         --underWay;
         load.Leave(host);
-        return CheckOutcome{u"Completed"};
+        return CheckOutcome{StatusKind::Completed};
     };
     ASSERT_TRUE(run.RunToEnd());
     const std::map<std::u16string, int> expected = {
@@ -339,7 +341,7 @@ TEST(RunPaceTest, ChecksOfOneHostStartNoFasterThanTheRate)
     run.options.checker = [&](const std::u16string&, int, const std::atomic<bool>&) {
         std::lock_guard lock(mutex);
         starts.push_back(testClockMs);
-        return CheckOutcome{u"Completed"};
+        return CheckOutcome{StatusKind::Completed};
     };
     run.Start();
     const RunEndedAtExit endRun(run);

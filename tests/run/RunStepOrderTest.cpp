@@ -79,7 +79,7 @@ TEST_P(RunStepOrderTest, WorkersGoOnWhileTheGuiIsHeldAndTheirStepsArriveInOrderB
         test::WaitUntil([&] { return holdQueued.load(); });
         byThread.Add(row);
         ++checks;
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_TRUE(heldUntilChecked) << "the workers stopped while the GUI thread was held";
@@ -139,7 +139,7 @@ TEST(RunStepOrderTest, NothingQueuedIsAppliedOnceTheWindowIsGone)
         }
         test::WaitUntil([&] { return holdQueued.load(); });
         ++checks;
-        return CheckOutcome{u"Completed", {}};
+        return CheckOutcome{StatusKind::Completed, {}};
     };
     ASSERT_TRUE(run.RunToEnd());
     ASSERT_GE(checkedAtGoing, ChecksWhileHeld);

@@ -6,7 +6,6 @@
 #include "lists/PingTableColumns.h"
 #include "lists/PosixFile.h"
 #include "lists/ServicesFolder.h"
-#include "lists/StatusKind.h"
 #include "lists/TextListFile.h"
 #include "run/DetachedThread.h"
 #include "run/RunLimits.h"
@@ -563,7 +562,7 @@ void MainWindow::onCheckFailedAgainTriggered()
 {
     std::vector<int> rows;
     for (int row = 0; row < Table.RowCount(); ++row)
-        if (IsFailure(StatusKindOf(Table.GetCell(PingTable::ColumnPing, row)))) rows.push_back(row);
+        if (IsFailure(Table.Status(row).kind)) rows.push_back(row);
     if (!rows.empty()) StartChecking(std::move(rows));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/AppInfo.h"
+#include "base/StatusTally.h"
 #include "lists/PingListExpansion.h"
 #include "lists/PingTable.h"
 #include "ui/main/MainWindowUi.h"
 #include "ui/main/RunViewWindow.h"
-#include "ui/main/StatusTally.h"
 #include "ui/main/WindowSettings.h"
 #include "ui/widgets/Dialogs.h"
 

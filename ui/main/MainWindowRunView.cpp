@@ -3,9 +3,8 @@
 #include "base/LarkspireError.h"
 #include "lists/PingTable.h"
 #include "lists/PingTableColumns.h"
-#include "lists/StatusKind.h"
+#include "base/StatusTally.h"
 #include "ui/main/RunViewWindow.h"
-#include "ui/main/StatusTally.h"
 #include "ui/widgets/Dialogs.h"
 
 #include <QSocketNotifier>
@@ -87,9 +86,9 @@ std::u16string MainWindowRunView::RowUrl(int row)
 void MainWindowRunView::SetRowStatus(int runRow, const CheckOutcome& outcome)
 {
     const int row = TableRow(runRow);
-    const StatusKind before = StatusKindOf(window_.Rows().GetCell(PingTable::ColumnPing, row));
+    const CheckStatus before = window_.Rows().Status(row);
     window_.Rows().SetOutcome(row, outcome);
-    window_.Tally().Change(before, StatusKindOf(outcome.status));
+    window_.Tally().Change(before, outcome.status);
     summaryChanged_ = true;
 }
 
@@ -104,8 +103,7 @@ void MainWindowRunView::ClearStatusColumn()
     // Only the rows checked again lose their statuses; the others keep what their last check said. The pass holds
     // the model's changes, so the view hears of them once.
     for (int row : checkedRows_) {
-        window_.Tally().Change(StatusKindOf(window_.Rows().GetCell(PingTable::ColumnPing, row)),
-                               StatusKind::NotChecked);
+        window_.Tally().Change(window_.Rows().Status(row), StatusKind::NotChecked);
         window_.Rows().SetOutcome(row, CheckOutcome());
     }
 }

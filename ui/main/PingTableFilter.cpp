@@ -1,6 +1,6 @@
 #include "ui/main/PingTableFilter.h"
 
-#include "lists/StatusKind.h"
+#include "base/CheckOutcome.h"
 
 #include <QItemSelection>
 
@@ -24,16 +24,19 @@ bool StatusPasses(StatusFilter filter, StatusKind kind)
     return true;
 }
 
-// Sorted by status, rows come by outcome: completed, errors, time-outs, aborted, under way, not checked.
+// Sorted by status, rows come by outcome as its text reads: completed, errors (notes among them), time-outs,
+// aborted (no answer among them), under way, not checked.
 int OutcomeRank(StatusKind kind)
 {
     switch (kind) {
     case StatusKind::Completed:
         return 0;
-    case StatusKind::Error:
+    case StatusKind::HttpError:
+    case StatusKind::Note:
         return 1;
     case StatusKind::Timeout:
         return 2;
+    case StatusKind::NoAnswer:
     case StatusKind::Aborted:
         return 3;
     case StatusKind::UnderWay:
@@ -83,9 +86,7 @@ std::vector<int> PingTableFilter::TableRows(const QSortFilterProxyModel& proxy, 
 
 bool PingTableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    if (statusFilter_ != StatusFilter::All &&
-        !StatusPasses(statusFilter_, StatusKindOf(table_.GetCell(PingTable::ColumnPing, sourceRow))))
-        return false;
+    if (statusFilter_ != StatusFilter::All && !StatusPasses(statusFilter_, table_.Status(sourceRow).kind)) return false;
     return urlText_.isEmpty() ||
            table_.GetCell(PingTable::ColumnUrl, sourceRow).contains(urlText_, Qt::CaseInsensitive);
 }
@@ -96,8 +97,8 @@ bool PingTableFilter::lessThan(const QModelIndex& left, const QModelIndex& right
     const QString leftText = table_.GetCell(column, left.row());
     const QString rightText = table_.GetCell(column, right.row());
     if (column == PingTable::ColumnPing) {
-        const int leftRank = OutcomeRank(StatusKindOf(leftText));
-        const int rightRank = OutcomeRank(StatusKindOf(rightText));
+        const int leftRank = OutcomeRank(table_.Status(left.row()).kind);
+        const int rightRank = OutcomeRank(table_.Status(right.row()).kind);
         if (leftRank != rightRank) return leftRank < rightRank;
     }
     // Equal cells keep the table's order between them, so a re-sort during a run moves no row needlessly.

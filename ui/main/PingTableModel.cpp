@@ -35,8 +35,7 @@ QVariant PingTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) return table_.GetCell(index.column(), index.row());
     if (role == Qt::ForegroundRole && index.column() == PingTable::ColumnPing) {
         // The text stays: the colour only helps the eye find outcomes in a long table.
-        const QColor colour =
-            StatusColour(StatusKindOf(table_.GetCell(PingTable::ColumnPing, index.row())), QGuiApplication::palette());
+        const QColor colour = StatusColour(table_.Status(index.row()).kind, QGuiApplication::palette());
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     if (role == Qt::ToolTipRole) {

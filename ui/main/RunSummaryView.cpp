@@ -1,6 +1,6 @@
 #include "ui/main/RunSummaryView.h"
 
-#include "ui/main/StatusTally.h"
+#include "base/StatusTally.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +15,9 @@ QString CountsText(const StatusTally& tally)
 {
     return QStringLiteral("Completed %1 \u00b7 Error %2 \u00b7 Timeout %3 \u00b7 Aborted %4 \u00b7 Not checked %5")
         .arg(tally.Count(StatusKind::Completed))
-        .arg(tally.Count(StatusKind::Error))
+        .arg(tally.Count(StatusKind::HttpError) + tally.Count(StatusKind::Note))
         .arg(tally.Count(StatusKind::Timeout))
-        .arg(tally.Count(StatusKind::Aborted))
+        .arg(tally.Count(StatusKind::NoAnswer) + tally.Count(StatusKind::Aborted))
         .arg(tally.Rows() - tally.Finished());
 }
 

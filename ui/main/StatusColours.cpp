@@ -25,10 +25,12 @@ QColor HueFor(StatusKind kind, bool dark)
     switch (kind) {
     case StatusKind::Completed:
         return dark ? QColor(0x6f, 0xd2, 0x7f) : QColor(0x1b, 0x6e, 0x2a);
-    case StatusKind::Error:
+    case StatusKind::HttpError:
+    case StatusKind::Note:
         return dark ? QColor(0xff, 0x8a, 0x80) : QColor(0xb7, 0x1c, 0x1c);
     case StatusKind::Timeout:
         return dark ? QColor(0xf0, 0xb3, 0x4a) : QColor(0x8a, 0x50, 0x00);
+    case StatusKind::NoAnswer:
     case StatusKind::Aborted:
         return dark ? QColor(0xb0, 0xb0, 0xb0) : QColor(0x5f, 0x5f, 0x5f);
     case StatusKind::UnderWay:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/StatusKind.h"
+#include "base/CheckOutcome.h"
 
 #include <QColor>
 
@@ -8,7 +8,8 @@ class QPalette;
 
 namespace larkspire {
 
-// The text colour of a status cell of `kind` on the table's background in `palette`: a hue per outcome, dark
+// The text colour of a status cell of `kind` on the table's background in `palette`: a hue per outcome as its
+// text reads (a note as an error, no answer as aborted), dark
 // on a light background and light on a dark one, so that it reads in either theme. A row not checked has no
 // colour of its own (an invalid colour). On a background where the hue would read poorly (a contrast below
 // kMinStatusContrast) the palette's text colour is used.

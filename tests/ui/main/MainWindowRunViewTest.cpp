@@ -39,10 +39,10 @@ protected:
             for (int row = 0; row < kRows; ++row) {
                 view_->Post([this, row] {
                     if (row >= 10) view_->FollowRow(row - 10);
-                    view_->SetRowStatus(row, {u"Pinging page..."});
+                    view_->SetRowStatus(row, {StatusKind::UnderWay});
                     view_->SetProcessedText(DecimalText(row + 1));
                 });
-                view_->Post([this, row] { view_->SetRowStatus(row, {u"Completed"}); });
+                view_->Post([this, row] { view_->SetRowStatus(row, {StatusKind::Completed}); });
             }
         });
         worker.join();
@@ -79,11 +79,14 @@ TEST_F(MainWindowRunViewTest, TheSummaryCountsTheStatusesOfABatch)
     view_->ClearStatusColumn();
     PostEveryRowFromAnotherThread();
     QCoreApplication::processEvents();
-    view_->SetRowStatus(0, {u"Error 500"});
+    view_->SetRowStatus(0, {CheckStatus::HttpError(500)});
+    // A check that got no answer and one cut by Abort both read "Aborted".
+    view_->SetRowStatus(1, {StatusKind::NoAnswer});
+    view_->SetRowStatus(2, {StatusKind::Aborted});
     view_->SetRunningState(false);
 
     EXPECT_EQ(Child<QLabel>(*window_, "runCountsLabel")->text(),
-              QStringLiteral(u"Completed 99 · Error 1 · Timeout 0 · Aborted 0 · Not checked 900"));
+              QStringLiteral(u"Completed 97 · Error 1 · Timeout 0 · Aborted 2 · Not checked 900"));
     EXPECT_EQ(Child<QProgressBar>(*window_, "runProgressBar")->text(), QStringLiteral("100 / 1000"));
 }
 

@@ -1,4 +1,5 @@
 #include "base/AsciiText.h"
+#include "base/StatusText.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/qt/EventuallyTrue.h"
 #include "tests/support/qt/QtPrinters.h"
@@ -68,7 +69,7 @@ protected:
         window_->Table.SetRowCount(static_cast<int>(rows.size()));
         for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
             window_->Table.SetCell(PingTable::ColumnUrl, row, rows[row].first);
-            window_->Table.SetOutcome(row, CheckOutcome(rows[row].second.toStdU16String()));
+            window_->Table.SetOutcome(row, CheckOutcome(StatusOfText(rows[row].second.toStdU16String())));
         }
     }
 
@@ -245,9 +246,9 @@ TEST_F(MainWindowTable, UrlListFailedExportAndCheckingAgain)
     EXPECT_EQ(Child<QLabel>(*window_, "websitesServicesValueLabel")->text(), QStringLiteral("4/1"));
     for (int row = 0; row < 4; ++row) EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnUrl, row), urls[row]);
 
-    window_->Table.SetOutcome(0, CheckOutcome(u"Completed"));
-    window_->Table.SetOutcome(1, CheckOutcome(u"Error 404"));
-    window_->Table.SetOutcome(2, CheckOutcome(u"Timeout"));
+    window_->Table.SetOutcome(0, CheckOutcome(StatusKind::Completed));
+    window_->Table.SetOutcome(1, CheckOutcome(CheckStatus::HttpError(404)));
+    window_->Table.SetOutcome(2, CheckOutcome(StatusKind::Timeout));
     const QString failed = Folder() + QStringLiteral("failed");
     dialogs_.AnswerSaveFile(failed);
     Child<QAction>(*window_, "exportFailedAction")->trigger();
@@ -295,7 +296,7 @@ TEST_F(MainWindowTable, TheViewFollowsTheRunUntilTheUserScrollsAway)
         std::thread worker([&] {
             run->Post([&, row] {
                 run->FollowRow(row - 10);
-                run->SetRowStatus(row, {u"Pinging page..."});
+                run->SetRowStatus(row, {StatusKind::UnderWay});
                 run->SetProcessedText(QString::number(row).toStdU16String());
             });
         });

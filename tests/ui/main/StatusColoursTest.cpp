@@ -29,8 +29,9 @@ QPalette PaletteOf(const Theme& theme)
     return palette;
 }
 
-constexpr StatusKind kColouredKinds[] = {StatusKind::Completed, StatusKind::Error, StatusKind::Timeout,
-                                         StatusKind::Aborted, StatusKind::UnderWay};
+// One kind of each outcome a user tells apart by its text.
+constexpr StatusKind ColouredKinds[] = {StatusKind::Completed, StatusKind::HttpError, StatusKind::Timeout,
+                                        StatusKind::Aborted, StatusKind::UnderWay};
 
 class StatusColoursOnTheme : public testing::TestWithParam<Theme> {};
 
@@ -39,15 +40,18 @@ TEST_P(StatusColoursOnTheme, EveryOutcomeReadsAndHasAColourOfItsOwn)
 {
     const QPalette palette = PaletteOf(GetParam());
     std::set<QRgb> seen;
-    for (StatusKind kind : kColouredKinds) {
+    for (StatusKind kind : ColouredKinds) {
         const QColor colour = StatusColour(kind, palette);
         ASSERT_TRUE(colour.isValid()) << static_cast<int>(kind);
         EXPECT_GE(ContrastRatio(colour, palette.color(QPalette::Base)), kMinStatusContrast) << static_cast<int>(kind);
         EXPECT_NE(colour, palette.color(QPalette::Text)) << static_cast<int>(kind);
         seen.insert(colour.rgb());
     }
-    EXPECT_EQ(seen.size(), std::size(kColouredKinds));
+    EXPECT_EQ(seen.size(), std::size(ColouredKinds));
     EXPECT_FALSE(StatusColour(StatusKind::NotChecked, palette).isValid()) << "a row not checked keeps the text colour";
+    // Kinds the user reads alike look alike: a note as an error, a check with no answer as one cut by Abort.
+    EXPECT_EQ(StatusColour(StatusKind::Note, palette), StatusColour(StatusKind::HttpError, palette));
+    EXPECT_EQ(StatusColour(StatusKind::NoAnswer, palette), StatusColour(StatusKind::Aborted, palette));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, StatusColoursOnTheme,
@@ -60,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, StatusColoursOnTheme,
 TEST(StatusColours, AMidGreyBackgroundKeepsTheThemesTextColour)
 {
     const QPalette palette = PaletteOf(Theme{QColor(0x80, 0x80, 0x80), QColor(0x10, 0x10, 0x10), "MidGrey"});
-    for (StatusKind kind : kColouredKinds)
+    for (StatusKind kind : ColouredKinds)
         EXPECT_EQ(StatusColour(kind, palette), QColor(0x10, 0x10, 0x10)) << static_cast<int>(kind);
 }
 
@@ -79,12 +83,12 @@ TEST(PingTableModelColours, TheStatusColumnTakesItsOutcomesColour)
     PingTableModel model(table);
     table.SetRowCount(3);
     QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
-    table.SetOutcome(0, {u"Error 404"});
-    table.SetOutcome(1, {u"Pinging page..."});
+    table.SetOutcome(0, {CheckStatus::HttpError(404)});
+    table.SetOutcome(1, {StatusKind::UnderWay});
 
     const QPalette palette = QGuiApplication::palette();
     EXPECT_EQ(model.data(model.index(0, PingTable::ColumnPing), Qt::ForegroundRole).value<QColor>(),
-              StatusColour(StatusKind::Error, palette));
+              StatusColour(StatusKind::HttpError, palette));
     EXPECT_EQ(model.data(model.index(1, PingTable::ColumnPing), Qt::ForegroundRole).value<QColor>(),
               StatusColour(StatusKind::UnderWay, palette));
     EXPECT_FALSE(model.data(model.index(2, PingTable::ColumnPing), Qt::ForegroundRole).isValid());
