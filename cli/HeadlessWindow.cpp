@@ -5,7 +5,7 @@
 #include "base/AsciiText.h"
 #include "http/UrlChecker.h"
 #include "lists/PingTable.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableFill.h"
 
 namespace larkspire {
 
@@ -34,7 +34,7 @@ void HeadlessWindow::SetRowStatus(int row, const CheckOutcome& outcome)
 
 void HeadlessWindow::ClearStatusColumn()
 {
-    ClearColumn(table_, PingTable::ColumnPing);
+    ClearStatuses(table_);
     progress_.finished.Clear();
 }
 

@@ -77,7 +77,7 @@ QString PingTable::GetCell(int column, int row) const
     switch (column) {
     case ColumnUrl:
         return cells.Url;
-    case ColumnPing:
+    case ColumnStatus:
         return StatusText(row);
     default:
         return {};
@@ -86,7 +86,7 @@ QString PingTable::GetCell(int column, int row) const
 
 void PingTable::SetCell(int column, int row, const QString& text)
 {
-    if (column == ColumnPing) {
+    if (column == ColumnStatus) {
         StoreOutcome(row, View(text), {}, -1, {});
         return;
     }
@@ -140,7 +140,7 @@ void PingTable::StoreOutcome(int row, std::u16string_view status, std::u16string
     cells.Reason = static_cast<std::uint16_t>(reasonNumber.value_or(ReasonInSideStore) | sideFlag);
     cells.ElapsedMs = elapsedMs;
     // Told after the whole outcome is stored, so a listener reading the row sees the reason of the new status.
-    TellCellChanged(ColumnPing, row);
+    TellCellChanged(ColumnStatus, row);
 }
 
 const PingTable::RowTexts* PingTable::SideTexts(int row) const

@@ -2,7 +2,8 @@
 
 #include "http/UrlChecker.h"
 #include "lists/PingListExpansion.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableExport.h"
+#include "lists/PingTableFill.h"
 #include "lists/PosixFile.h"
 #include "lists/ServicesFolder.h"
 #include "lists/StatusKind.h"
@@ -58,7 +59,6 @@ constexpr int TimeoutMin = 3;
 constexpr int TimeoutMax = 30;
 
 const QString WebsitesPlaceholder = QStringLiteral("Insert your websites");
-const QString CompletedStatus = QStringLiteral("Completed");
 const QString NoFileSelected = QStringLiteral("No file selected");
 const QString AbortingMessage = QStringLiteral("Aborting\u2026");
 
@@ -180,9 +180,6 @@ void StoreRunPace(const RunPace& pace)
     settings.setValue(ChecksPerHostKey, pace.checksPerHost);
     settings.setValue(RequestsPerSecondKey, pace.requestsPerSecond);
 }
-
-// A URL list line may carry a status after this separator, as the table's own text form does.
-const QString UrlListSeparator = QStringLiteral("||");
 
 QAction* MakeAction(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut = {})
 {
@@ -591,7 +588,7 @@ void MainWindow::SetUpOnCreate(std::unique_ptr<AppInfo> programInfo)
     ProgramInfo = std::move(programInfo);
     setWindowTitle(QString::fromStdString(ProgramInfo->mainWindowCaption));
     ServicesFolderPath = PathFromNative(QByteArray::fromStdString(ProgramInfo->servicesFolder));
-    ClearColumn(Table, 0);
+    ClearTable(Table);
     AdjustTrackbars();
     // A services file that cannot be read is reported, and the window still comes up whole.
     RunCommand(this, [this] { ReloadServicesList(QString()); });
@@ -606,14 +603,14 @@ void MainWindow::RestorePlaces()
     const QByteArray geometry = settings.value(GeometryKey).toByteArray();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
     const int statusWidth = settings.value(StatusColumnWidthKey, 0).toInt();
-    if (statusWidth > 0) pingTableView->horizontalHeader()->resizeSection(PingTable::ColumnPing, statusWidth);
+    if (statusWidth > 0) pingTableView->horizontalHeader()->resizeSection(PingTable::ColumnStatus, statusWidth);
 }
 
 void MainWindow::StorePlaces()
 {
     QSettings settings = StoredSettings();
     settings.setValue(GeometryKey, saveGeometry());
-    settings.setValue(StatusColumnWidthKey, pingTableView->horizontalHeader()->sectionSize(PingTable::ColumnPing));
+    settings.setValue(StatusColumnWidthKey, pingTableView->horizontalHeader()->sectionSize(PingTable::ColumnStatus));
 }
 
 void MainWindow::TearDownOnDestroy() { ProgramInfo.reset(); }
@@ -727,13 +724,9 @@ void MainWindow::ReloadPingTable()
     // The old rows go first, also when the build then fails and leaves the table empty.
     statusTally_.Reset(0);
     runSummaryView->Show(statusTally_);
-    if (tableIsUrlList_) {
-        // Each URL is a row of its own, as if one website had one service.
-        FillColumnsFromLines(Table, urlListLines_, PingTable::ColumnUrl, Table.ColumnCount(), UrlListSeparator);
-        rowSourceCounts_ = {Table.RowCount(), Table.RowCount() > 0 ? 1 : 0};
-    } else {
-        rowSourceCounts_ = RebuildPingTableShowingProgress(Table, WebsitesList, ServicesList, *bottomStatusBar);
-    }
+    lists_.Rebuild(Table, [this](PingTable& table, const QStringList& websites, const QStringList& templates) {
+        return RebuildPingTableShowingProgress(table, websites, templates, *bottomStatusBar);
+    });
     statusTally_.Reset(Table.RowCount());
     runSummaryView->Show(statusTally_);
     RefreshCounters();
@@ -741,14 +734,15 @@ void MainWindow::ReloadPingTable()
 
 void MainWindow::RefreshCounters()
 {
-    websitesServicesValueLabel->setText(WebsitesNumberText(rowSourceCounts_.Websites, rowSourceCounts_.Templates));
+    const RowSourceCounts counts = lists_.Counts();
+    websitesServicesValueLabel->setText(WebsitesNumberText(counts.Websites, counts.Templates));
     totalUrlsValueLabel->setText(TotalUrlText(Table.RowCount()));
     timeValueLabel->setText(QStringView(ZeroTimeText).toString());
 }
 
 void MainWindow::ReloadServicesList(const QString& nameToSelect)
 {
-    ServicesList.clear();
+    lists_.ClearServices();
     QStringList names;
     ListFilesByMask(ServicesFolderPath, QStringLiteral("*.txt"), names);
     // Emptying the selector deselects (a change with nothing selected, so nothing to load); the new
@@ -782,15 +776,14 @@ void MainWindow::LoadSelectedServices()
     if (servicesCombo->currentIndex() < 0) return;
     const QString name = servicesCombo->currentText();
     try {
-        LoadTextList(ServicesFolderPath + name, ServicesList);
+        lists_.LoadServices(ServicesFolderPath + name);
     } catch (const LarkspireError&) {
         // The selector shows the file that failed: no rows of the file before it may stay and be pinged.
-        ServicesList.clear();
         ReloadPingTable();
         throw;
     }
     ReloadPingTable();
-    if (rowSourceCounts_.Templates > 0 && !HoldsPlaceholder(ServicesList))
+    if (lists_.Counts().Templates > 0 && !HoldsPlaceholder(lists_.Services()))
         bottomStatusBar->showMessage(SameUrlWarning(name));
     else
         bottomStatusBar->clearMessage();
@@ -854,36 +847,26 @@ void MainWindow::OpenIntoWebsitesField(const QString& placeKey, bool urlList)
         const QString path = ChooseListToOpen(placeKey);
         if (path.isEmpty()) return;
         websitesPathEdit->setText(path);
-        tableIsUrlList_ = urlList;
-        (urlList ? WebsitesList : urlListLines_).clear();
-        LoadWebsitesField();
+        if (urlList)
+            lists_.LoadUrlList(path);
+        else
+            lists_.LoadWebsites(path);
         ReloadPingTable();
     });
 }
 
-void MainWindow::LoadWebsitesField()
-{
-    LoadTextList(websitesPathEdit->text(), tableIsUrlList_ ? urlListLines_ : WebsitesList);
-}
+void MainWindow::LoadWebsitesField() { lists_.ReloadWebsitesOrUrls(websitesPathEdit->text()); }
 
 void MainWindow::onClearWebsitesClicked()
 {
     websitesPathEdit->setText(WebsitesPlaceholder);
-    WebsitesList.clear();
-    tableIsUrlList_ = false;
-    urlListLines_.clear();
+    lists_.ClearWebsites();
     ReloadPingTable();
 }
 
 void MainWindow::onExportClicked() { PopupMenuUnderControl(*this, *exportButton, *exportMenu); }
 
-void MainWindow::onExportFailedTriggered()
-{
-    RunCommand(this, [this] {
-        const QString path = ChooseExportPath();
-        if (!path.isEmpty()) ExportFailedUrls(Table, path);
-    });
-}
+void MainWindow::onExportFailedTriggered() { ExportRows(ExportSelection::Failed); }
 
 QString MainWindow::ChooseExportPath()
 {
@@ -891,17 +874,17 @@ QString MainWindow::ChooseExportPath()
     return path.isEmpty() ? path : WithDefaultExtension(path);
 }
 
-void MainWindow::onExportCompletedTriggered() { ExportSelection(PingTable::ColumnPing, CompletedStatus); }
+void MainWindow::onExportCompletedTriggered() { ExportRows(ExportSelection::Completed); }
 
-void MainWindow::onExportNotCompletedTriggered() { ExportSelection(PingTable::ColumnPing, QString()); }
+void MainWindow::onExportNotCompletedTriggered() { ExportRows(ExportSelection::NotCompleted); }
 
-void MainWindow::onExportAllTriggered() { ExportSelection(0, QString()); }
+void MainWindow::onExportAllTriggered() { ExportRows(ExportSelection::All); }
 
-void MainWindow::ExportSelection(int filterColumn, const QString& filterText)
+void MainWindow::ExportRows(ExportSelection selection)
 {
     RunCommand(this, [&] {
         const QString path = ChooseExportPath();
-        if (!path.isEmpty()) ExportColumn(Table, path, PingTable::ColumnUrl, filterColumn, filterText);
+        if (!path.isEmpty()) ExportUrls(Table, path, selection);
     });
 }
 
@@ -982,7 +965,7 @@ void MainWindow::onCheckFailedAgainTriggered()
 {
     std::vector<int> rows;
     for (int row = 0; row < Table.RowCount(); ++row)
-        if (IsFailure(StatusKindOf(Table.GetCell(PingTable::ColumnPing, row)))) rows.push_back(row);
+        if (IsFailure(StatusKindOf(Table.GetCell(PingTable::ColumnStatus, row)))) rows.push_back(row);
     if (!rows.empty()) StartChecking(std::move(rows));
 }
 

@@ -1,7 +1,7 @@
 #include "ui/main/MainWindowRunView.h"
 
 #include "base/LarkspireError.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableFill.h"
 #include "lists/StatusKind.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PingTableModel.h"
@@ -93,7 +93,7 @@ std::u16string MainWindowRunView::RowUrl(int row)
 void MainWindowRunView::SetRowStatus(int runRow, const CheckOutcome& outcome)
 {
     const int row = TableRow(runRow);
-    const StatusKind before = StatusKindOf(window_.Table.GetCell(PingTable::ColumnPing, row));
+    const StatusKind before = StatusKindOf(window_.Table.GetCell(PingTable::ColumnStatus, row));
     window_.Table.SetOutcome(row, outcome);
     window_.statusTally_.Change(before, StatusKindOf(outcome.status));
     summaryChanged_ = true;
@@ -103,14 +103,14 @@ void MainWindowRunView::ClearStatusColumn()
 {
     summaryChanged_ = true;
     if (checkedRows_.empty()) {
-        ClearColumn(window_.Table, PingTable::ColumnPing);
+        ClearStatuses(window_.Table);
         window_.statusTally_.Reset(window_.Table.RowCount());
         return;
     }
     // Only the rows checked again lose their statuses; the others keep what their last check said. The pass holds
     // the model's changes, so the view hears of them once.
     for (int row : checkedRows_) {
-        window_.statusTally_.Change(StatusKindOf(window_.Table.GetCell(PingTable::ColumnPing, row)),
+        window_.statusTally_.Change(StatusKindOf(window_.Table.GetCell(PingTable::ColumnStatus, row)),
                                     StatusKind::NotChecked);
         window_.Table.SetOutcome(row, CheckOutcome());
     }

@@ -84,7 +84,7 @@ std::vector<int> PingTableFilter::TableRows(const QSortFilterProxyModel& proxy, 
 bool PingTableFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     if (statusFilter_ != StatusFilter::All &&
-        !StatusPasses(statusFilter_, StatusKindOf(table_.GetCell(PingTable::ColumnPing, sourceRow))))
+        !StatusPasses(statusFilter_, StatusKindOf(table_.GetCell(PingTable::ColumnStatus, sourceRow))))
         return false;
     return urlText_.isEmpty() ||
            table_.GetCell(PingTable::ColumnUrl, sourceRow).contains(urlText_, Qt::CaseInsensitive);
@@ -95,7 +95,7 @@ bool PingTableFilter::lessThan(const QModelIndex& left, const QModelIndex& right
     const int column = left.column();
     const QString leftText = table_.GetCell(column, left.row());
     const QString rightText = table_.GetCell(column, right.row());
-    if (column == PingTable::ColumnPing) {
+    if (column == PingTable::ColumnStatus) {
         const int leftRank = OutcomeRank(StatusKindOf(leftText));
         const int rightRank = OutcomeRank(StatusKindOf(rightText));
         if (leftRank != rightRank) return leftRank < rightRank;
