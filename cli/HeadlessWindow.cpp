@@ -4,7 +4,7 @@
 
 #include "http/UrlChecker.h"
 #include "lists/PingTable.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableFill.h"
 
 namespace larkspire {
 
@@ -27,7 +27,7 @@ void HeadlessWindow::SetRowStatus(int row, const CheckOutcome& outcome)
 
 void HeadlessWindow::ClearStatusColumn()
 {
-    ClearColumn(table_, PingTable::ColumnPing);
+    ClearStatuses(table_);
     progress_.finished.Reset(table_.RowCount());
 }
 

@@ -1,7 +1,6 @@
 #include "cli/PingProgram.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <cerrno>
 #include <csignal>
@@ -23,10 +22,9 @@
 #include "cli/Utf8Text.h"
 #include "http/UrlChecker.h"
 #include "lists/FileErrors.h"
-#include "lists/PingListExpansion.h"
+#include "lists/PingListSession.h"
 #include "lists/PingTable.h"
-#include "lists/PingTableColumns.h"
-#include "lists/TextListFile.h"
+#include "lists/PingTableExport.h"
 #include "run/RunThread.h"
 
 namespace larkspire {
@@ -43,20 +41,19 @@ void PrintError(const QString& message) { std::fprintf(stderr, "%s\n", ErrorBoxT
 // "||" as the table fill splits every line. Each step shows on a terminal, so a long load is seen to go on.
 void LoadPingTable(const PingCommandLine& command, PingTable& table, ProgressDisplay& display)
 {
+    PingListSession lists;
     if (!command.urlsPath.isEmpty()) {
         display.ShowLoading("Loading URLs " + Utf8(command.urlsPath));
-        FillColumnsFromFile(table, command.urlsPath, 0, 2, QStringLiteral("||"));
+        lists.LoadUrlListInto(table, command.urlsPath);
         return;
     }
-    QStringList websites;
-    QStringList services;
     display.ShowLoading("Loading websites " + Utf8(command.websitesPath));
-    LoadTextList(command.websitesPath, websites);
+    lists.LoadWebsites(command.websitesPath);
     display.ShowLoading("Loading services " + Utf8(command.servicesPath));
-    LoadTextList(command.servicesPath, services);
-    display.ShowLoading("Expanding " + std::to_string(websites.size()) + " websites x " +
-                        std::to_string(services.size()) + " services");
-    RebuildPingTable(table, websites, services);
+    lists.LoadServices(command.servicesPath);
+    display.ShowLoading("Expanding " + std::to_string(lists.Websites().size()) + " websites x " +
+                        std::to_string(lists.Services().size()) + " services");
+    lists.Rebuild(table);
 }
 
 // Starts the run and serves it on this thread until its end message. False when the run could not start.
@@ -94,14 +91,13 @@ bool WriteOutputs(const PingCommandLine& command, const PingTable& table)
 {
     struct Export {
         const QString& path;
-        int filterColumn;
-        QString filterText;
+        ExportSelection selection;
     };
     const Export exports[] = {
-        {command.exportCompletedPath, PingTable::ColumnPing,
-         QString::fromStdU16String(StatusText(StatusKind::Completed))},
-        {command.exportNotCompletedPath, PingTable::ColumnPing, QString()},
-        {command.exportAllPath, 0, QString()},
+        {command.exportCompletedPath, ExportSelection::Completed},
+        {command.exportNotCompletedPath, ExportSelection::NotCompleted},
+        {command.exportAllPath, ExportSelection::All},
+        {command.exportFailedPath, ExportSelection::Failed},
     };
     bool written = true;
     const auto attempt = [&](const auto& write) {
@@ -119,11 +115,8 @@ bool WriteOutputs(const PingCommandLine& command, const PingTable& table)
     if (!command.jsonPath.isEmpty()) attempt([&] { WriteJsonResults(table, command.jsonPath); });
     for (const Export& selection : exports) {
         if (selection.path.isEmpty()) continue;
-        attempt([&] {
-            ExportColumn(table, selection.path, PingTable::ColumnUrl, selection.filterColumn, selection.filterText);
-        });
+        attempt([&] { ExportUrls(table, selection.path, selection.selection); });
     }
-    if (!command.exportFailedPath.isEmpty()) attempt([&] { ExportFailedUrls(table, command.exportFailedPath); });
     return written;
 }
 

@@ -12,16 +12,13 @@
 #include "base/CheckOutcome.h"
 #include "base/StatusText.h"
 #include "cli/Utf8Text.h"
-#include "lists/AtomicFileWrite.h"
+#include "lists/BufferedAtomicWriter.h"
 #include "lists/FileErrors.h"
 #include "lists/PingTable.h"
-#include "lists/PosixFile.h"
 
 namespace larkspire {
 
 namespace {
-
-constexpr qsizetype kBufferSize = 64 * 1024;
 
 bool IsStandardOutput(const QString& path) { return path == QStringLiteral("-"); }
 
@@ -36,38 +33,20 @@ FileError ResultsError(int error, const QString& path)
 // leaves the old file whole; every failure is the I/O error of its errno.
 class ResultsWriter {
 public:
-    explicit ResultsWriter(const QString& path) : path_(path)
-    {
-        if (IsStandardOutput(path)) return;
-        if (const int error = file_.Open(NativePath(path))) throw ResultsError(error, path_);
-    }
+    explicit ResultsWriter(const QString& path)
+        : writer_(IsStandardOutput(path) ? BufferedAtomicWriter(STDOUT_FILENO, path, ResultsError)
+                                         : BufferedAtomicWriter(path, ResultsError))
+    {}
 
     void Append(const QByteArray& bytes)
     {
-        buffer_ += bytes;
-        if (buffer_.size() >= kBufferSize) Flush();
+        writer_.Append({bytes.constData(), static_cast<std::size_t>(bytes.size())});
     }
 
-    void Close()
-    {
-        Flush();
-        if (IsStandardOutput(path_)) return;
-        if (const int error = file_.Commit()) throw ResultsError(error, path_);
-    }
+    void Close() { writer_.Commit(); }
 
 private:
-    void Flush()
-    {
-        const std::string_view bytes(buffer_.constData(), static_cast<std::size_t>(buffer_.size()));
-        const int error =
-            IsStandardOutput(path_) ? WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()) : file_.Write(bytes);
-        if (error) throw ResultsError(error, path_);
-        buffer_.resize(0);
-    }
-
-    const QString path_;
-    AtomicFileWrite file_;
-    QByteArray buffer_;
+    BufferedAtomicWriter writer_;
 };
 
 }  // namespace
@@ -78,7 +57,7 @@ void WriteResults(const PingTable& table, const QString& path)
     for (int row = 0; row < table.RowCount(); ++row) {
         QByteArray line = table.GetCell(PingTable::ColumnUrl, row).toUtf8();
         line += '\t';
-        line += table.GetCell(PingTable::ColumnPing, row).toUtf8();
+        line += table.GetCell(PingTable::ColumnStatus, row).toUtf8();
         line += '\t';
         line += table.Reason(row).toUtf8();
         line += '\n';

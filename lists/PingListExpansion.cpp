@@ -1,7 +1,7 @@
 #include "lists/PingListExpansion.h"
 
 #include "lists/PingTable.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableFill.h"
 #include "lists/WebsiteNormalizer.h"
 
 #include <sys/resource.h>
@@ -20,8 +20,6 @@ namespace larkspire {
 namespace {
 
 const QString Placeholder = QStringLiteral("{website}");
-const QString ColumnSeparator = QStringLiteral("||");
-constexpr int FilledColumns = 2;
 
 // A template cut at its placeholders once, so each website is put in by plain appends:
 // Pieces[0] website Pieces[1] website ... Pieces[n].
@@ -185,9 +183,8 @@ RowSourceCounts FillPingTable(PingTable& table, const RowSources& sources)
     // The old rows go before the new list is built, so the two never take memory at the same time;
     // the view hears of the whole change once, at the end.
     PingTable::Batch batch(table);
-    ClearColumn(table, PingTable::ColumnUrl);
-    FillColumnsFromLines(table, ExpandSources(sources.Websites, sources.Templates), PingTable::ColumnUrl, FilledColumns,
-                         ColumnSeparator);
+    ClearTable(table);
+    FillWithUrls(table, ExpandSources(sources.Websites, sources.Templates));
     return {sources.Websites.size(), sources.Templates.size()};
 }
 

@@ -54,9 +54,9 @@ struct RowSourceCounts {
 };
 
 // The table rebuild of ReloadPingTable. Lists too large to expand are refused first (CheckPingListFits against
-// UsableMemoryBytes), the table left as it was. Otherwise the table is emptied (ClearColumn on column 0), the whole
-// expanded list is built, then the table is filled from it in one pass (FillColumnsFromLines, column 0, 2 columns,
-// "||"), all under one reset notification.
+// UsableMemoryBytes), the table left as it was. Otherwise the table is emptied (ClearTable), the whole expanded
+// list is built, then the table is filled from it in one pass (FillWithUrls, a line's "||" part its status), all
+// under one reset notification.
 RowSourceCounts RebuildPingTable(PingTable& table, const QStringList& websites, const QStringList& templates);
 // The second half of RebuildPingTable, for a caller that has made and checked the sources itself.
 RowSourceCounts FillPingTable(PingTable& table, const RowSources& sources);

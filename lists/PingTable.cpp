@@ -105,7 +105,7 @@ QString PingTable::GetCell(int column, int row) const
     switch (column) {
     case ColumnUrl:
         return cells.Url;
-    case ColumnPing: {
+    case ColumnStatus: {
         const auto kind = static_cast<StatusKind>(cells.statusKind);
         if (kind == StatusKind::Note) return NoteText(row);
         if (kind == StatusKind::HttpError) return QString::fromStdU16String(StatusText(Status(row)));
@@ -118,7 +118,7 @@ QString PingTable::GetCell(int column, int row) const
 
 void PingTable::SetCell(int column, int row, const QString& text)
 {
-    if (column == ColumnPing) {
+    if (column == ColumnStatus) {
         StoreOutcome(row, StatusOfText(View(text)), {}, -1, {});
         return;
     }
@@ -191,7 +191,7 @@ void PingTable::StoreOutcome(int row, const CheckStatus& status, std::u16string_
     cells.Reason = static_cast<std::uint16_t>(reasonNumber.value_or(ReasonInSideStore) | sideFlag);
     cells.ElapsedMs = elapsedMs;
     // Told after the whole outcome is stored, so a listener reading the row sees the reason of the new status.
-    TellCellChanged(ColumnPing, row);
+    TellCellChanged(ColumnStatus, row);
 }
 
 const PingTable::RowTexts* PingTable::SideTexts(int row) const

@@ -46,7 +46,7 @@ public:
 class PingTable {
 public:
     static constexpr int ColumnUrl = 0;
-    static constexpr int ColumnPing = 1;
+    static constexpr int ColumnStatus = 1;
 
     PingTable();
 

@@ -1,5 +1,5 @@
 #include "lists/PingTable.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableFill.h"
 
 #include "base/StatusText.h"
 #include "lists/FileErrors.h"
@@ -44,7 +44,7 @@ void ExpectRows(const PingTable& table, const std::vector<std::pair<QString, QSt
     ASSERT_EQ(table.RowCount(), static_cast<int>(rows.size()));
     for (int row = 0; row < table.RowCount(); ++row) {
         EXPECT_EQ(table.GetCell(PingTable::ColumnUrl, row), rows[row].first) << "row " << row;
-        EXPECT_EQ(table.GetCell(PingTable::ColumnPing, row), rows[row].second) << "row " << row;
+        EXPECT_EQ(table.GetCell(PingTable::ColumnStatus, row), rows[row].second) << "row " << row;
     }
 }
 
@@ -78,7 +78,7 @@ TEST(PingTable, AStatusCarriesItsReasonUntilTheNextStatus)
     table.SetRowCount(2);
     table.SetListener(&listener);
     table.SetOutcome(1, {StatusKind::NoAnswer, u"connection refused"});
-    EXPECT_EQ(table.GetCell(PingTable::ColumnPing, 1), "Aborted");
+    EXPECT_EQ(table.GetCell(PingTable::ColumnStatus, 1), "Aborted");
     EXPECT_EQ(table.Reason(1), "connection refused");
     EXPECT_EQ(table.Reason(0), "");
     EXPECT_EQ(listener.events, std::vector<std::string>{"cell 1,1"});
@@ -86,11 +86,11 @@ TEST(PingTable, AStatusCarriesItsReasonUntilTheNextStatus)
 
     table.SetCell(PingTable::ColumnUrl, 1, "b");
     EXPECT_EQ(table.Reason(1), "connection refused") << "a new URL is no new status";
-    table.SetCell(PingTable::ColumnPing, 1, "Pinging page...");
+    table.SetCell(PingTable::ColumnStatus, 1, "Pinging page...");
     EXPECT_EQ(table.Reason(1), "");
     table.SetOutcome(1, {StatusKind::Completed, u"", 12});
     EXPECT_EQ(table.Reason(1), "in 12 ms");
-    ClearColumn(table, PingTable::ColumnPing);
+    ClearStatuses(table);
     EXPECT_EQ(table.Reason(1), "");
     EXPECT_EQ(table.Reason(2), "");
     EXPECT_EQ(table.Reason(-1), "");
@@ -105,7 +105,7 @@ void ExpectOutcome(const PingTable& table, int row, const CheckOutcome& expected
     EXPECT_EQ(kept.reason, expected.reason) << "row " << row;
     EXPECT_EQ(kept.elapsedMs, expected.elapsedMs) << "row " << row;
     EXPECT_EQ(kept.finalUrl, expected.finalUrl) << "row " << row;
-    EXPECT_EQ(table.GetCell(PingTable::ColumnPing, row), QString::fromStdU16String(StatusText(expected.status)))
+    EXPECT_EQ(table.GetCell(PingTable::ColumnStatus, row), QString::fromStdU16String(StatusText(expected.status)))
         << "row " << row;
     EXPECT_EQ(table.Reason(row), QString::fromStdU16String(ShownReason(expected))) << "row " << row;
 }
@@ -143,11 +143,11 @@ TEST(PingTable, RowsWithTheSameStatusShareOneString)
         table.SetRowCount(3);
         table.SetOutcome(0, {status, u"", 5});
         table.SetOutcome(2, {status, u"", 9});
-        table.SetCell(PingTable::ColumnPing, 1, text);
-        const QString first = table.GetCell(PingTable::ColumnPing, 0);
+        table.SetCell(PingTable::ColumnStatus, 1, text);
+        const QString first = table.GetCell(PingTable::ColumnStatus, 0);
         EXPECT_EQ(first, text);
-        EXPECT_EQ(first.constData(), table.GetCell(PingTable::ColumnPing, 2).constData()) << first.toStdString();
-        EXPECT_EQ(first.constData(), table.GetCell(PingTable::ColumnPing, 1).constData()) << first.toStdString();
+        EXPECT_EQ(first.constData(), table.GetCell(PingTable::ColumnStatus, 2).constData()) << first.toStdString();
+        EXPECT_EQ(first.constData(), table.GetCell(PingTable::ColumnStatus, 1).constData()) << first.toStdString();
         EXPECT_NE(first.constData(), text.constData()) << first.toStdString();
     }
 }
@@ -184,7 +184,7 @@ TEST(PingTable, StatusesRoundTripByKindAndCode)
     PingTable byText;
     byText.SetRowCount(table.RowCount());
     for (int row = 0; row < table.RowCount(); ++row)
-        byText.SetCell(PingTable::ColumnPing, row, table.GetCell(PingTable::ColumnPing, row));
+        byText.SetCell(PingTable::ColumnStatus, row, table.GetCell(PingTable::ColumnStatus, row));
     for (int row = 0; row < table.RowCount(); ++row) {
         const StatusKind kind = statuses[row].kind == StatusKind::NoAnswer ? StatusKind::Aborted : statuses[row].kind;
         EXPECT_EQ(byText.Status(row).kind, kind) << "row " << row;
@@ -298,15 +298,15 @@ TEST(PingTable, BulkOperationsSendOneReset)
     EXPECT_EQ(listener.events, OneReset);
 
     listener.events.clear();
-    FillColumnsFromLines(table, Lines({"a||b", "c", "d"}), 0, 2, "||");
+    FillWithUrls(table, Lines({"a||b", "c", "d"}));
     EXPECT_EQ(listener.events, OneReset);
 
     listener.events.clear();
-    ClearColumn(table, 1);
+    ClearStatuses(table);
     EXPECT_EQ(listener.events, OneReset);
 
     listener.events.clear();
-    ClearColumn(table, 0);
+    ClearTable(table);
     EXPECT_EQ(listener.events, OneReset);
 }
 
@@ -314,7 +314,7 @@ TEST(PingTable, BulkOperationsSendOneReset)
 TEST(PingTable, TakeRowsOfMovesEveryRowWithOneReset)
 {
     PingTable built;
-    FillColumnsFromLines(built, Lines({"a||Completed", "b"}), 0, 2, "||");
+    FillWithUrls(built, Lines({"a||Completed", "b"}));
     PingTable table;
     table.SetRowCount(5);
     RecordingListener listener;
@@ -344,42 +344,71 @@ TEST(PingTable, NestedBatchesNotifyOnceAtTheOutermostEnd)
     EXPECT_EQ(listener.events, OneReset);
 }
 
-TEST(FillColumnsFromLines, SplitsAtTheSeparatorIntoTwoColumns)
+TEST(FillWithUrls, SplitsAtTheSeparatorIntoUrlAndStatus)
 {
     PingTable table;
-    FillColumnsFromLines(table, Lines({"a||b", "c", "d||e||f", "||g", "h||"}), 0, 2, "||");
+    FillWithUrls(table, Lines({"a||b", "c", "d||e||f", "||g", "h||"}));
     ExpectRows(table, {{"a", "b"}, {"c", ""}, {"d", "e"}, {"", "g"}, {"h", ""}});
 }
 
-TEST(FillColumnsFromLines, TakesLinesUnchangedAndSeparatorCaseSensitively)
+TEST(FillWithUrls, TakesLinesUnchangedAndSeparatorCaseSensitively)
 {
     PingTable table;
-    FillColumnsFromLines(table, Lines({"", " spaced ", "a|b", "a||||b", "x||y||"}), 0, 2, "||");
+    FillWithUrls(table, Lines({"", " spaced ", "a|b", "a||||b", "x||y||"}));
     ExpectRows(table, {{"", ""}, {" spaced ", ""}, {"a|b", ""}, {"a", ""}, {"x", "y"}});
 }
 
-TEST(FillColumnsFromLines, EmptyListLeavesNoRows)
+TEST(FillWithUrls, EmptyListLeavesNoRows)
 {
     PingTable table;
     table.SetRowCount(5);
-    FillColumnsFromLines(table, {}, 0, 2, "||");
+    FillWithUrls(table, {});
     EXPECT_EQ(table.RowCount(), 0);
 }
 
-TEST(FillColumnsFromLines, WithoutSeparatorOrFromColumnOneWritesOneColumn)
+// A fill makes a fresh table: a row in the place of a checked one is not checked, whether the table shrinks,
+// keeps its size or grows, from lines or from a file.
+TEST(FillWithUrls, OverATableHoldingStatusesLeavesNone)
 {
-    PingTable table;
-    FillColumnsFromLines(table, Lines({"a||b"}), 0, 2, "");
-    ExpectRows(table, {{"a||b", ""}});
-
-    PingTable statuses;
-    FillColumnsFromLines(statuses, Lines({"s||t", "u"}), 1, 1, "||");
-    ExpectRows(statuses, {{"", "s"}, {"", "u"}});
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("urls.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x\r\ny\r\nz\r\n");
+    file.close();
+    struct FreshFill {
+        const char* name;
+        QStringList urls;
+        bool fromFile;
+    };
+    const std::vector<FreshFill> fills = {{"fewer", Lines({"x"}), false},
+                                          {"as many", Lines({"x", "y", "z"}), false},
+                                          {"more", Lines({"x", "y", "z", "w", "v"}), false},
+                                          {"from a file", Lines({"x", "y", "z"}), true}};
+    for (const FreshFill& fill : fills) {
+        PingTable table;
+        table.SetRowCount(3);
+        for (int row = 0; row < 3; ++row)
+            table.SetOutcome(row, CheckOutcome(CheckStatus::HttpError(404), u"Not Found", 120));
+        table.SetCell(PingTable::ColumnStatus, 0, QStringLiteral("Completed"));
+        if (fill.fromFile)
+            FillWithUrlFile(table, path);
+        else
+            FillWithUrls(table, fill.urls);
+        ASSERT_EQ(table.RowCount(), fill.urls.size()) << fill.name;
+        for (int row = 0; row < table.RowCount(); ++row) {
+            EXPECT_EQ(table.GetCell(PingTable::ColumnUrl, row), fill.urls[row]) << fill.name << " row " << row;
+            const CheckOutcome outcome = table.Outcome(row);
+            EXPECT_EQ(outcome.status, CheckStatus()) << fill.name << " row " << row;
+            EXPECT_EQ(outcome.reason, u"") << fill.name << " row " << row;
+            EXPECT_EQ(outcome.elapsedMs, -1) << fill.name << " row " << row;
+        }
+    }
 }
 
-// The file's lines go into the rows as FillColumnsFromLines would put them; a file that cannot be read leaves the
+// The file's lines go into the rows as FillWithUrls would put them; a file that cannot be read leaves the
 // table as it was.
-TEST(FillColumnsFromFile, FillsRowsFromTheFileOrLeavesTheTable)
+TEST(FillWithUrlFile, FillsRowsFromTheFileOrLeavesTheTable)
 {
     const QTemporaryDir folder;
     const QString path = folder.filePath("urls.txt");
@@ -390,31 +419,31 @@ TEST(FillColumnsFromFile, FillsRowsFromTheFileOrLeavesTheTable)
     PingTable table;
     RecordingListener listener;
     table.SetListener(&listener);
-    FillColumnsFromFile(table, path, 0, 2, "||");
+    FillWithUrlFile(table, path);
     ExpectRows(table, {{"a", "Completed"}, {"b", ""}, {"", ""}, {"c", "Error 404"}});
     EXPECT_EQ(listener.events, OneReset);
 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("\xEF\xBB\xBFok\r\nbad \xC3\r\n");
     file.close();
-    EXPECT_THROW(FillColumnsFromFile(table, path, 0, 2, "||"), FileError);
+    EXPECT_THROW(FillWithUrlFile(table, path), FileError);
     ExpectRows(table, {{"a", "Completed"}, {"b", ""}, {"", ""}, {"c", "Error 404"}});
     table.SetListener(nullptr);
 }
 
-TEST(ClearColumn, ColumnOneEmptiesStatusesAndKeepsRows)
+TEST(ClearStatuses, EmptiesStatusesAndKeepsRows)
 {
     PingTable table;
-    FillColumnsFromLines(table, Lines({"a||1", "b||2", "c||3", "d||4", "e||5"}), 0, 2, "||");
-    ClearColumn(table, 1);
+    FillWithUrls(table, Lines({"a||1", "b||2", "c||3", "d||4", "e||5"}));
+    ClearStatuses(table);
     ExpectRows(table, {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}});
 }
 
-TEST(ClearColumn, ColumnZeroEmptiesTheWholeTable)
+TEST(ClearTable, LeavesNoRows)
 {
     PingTable table;
-    FillColumnsFromLines(table, Lines({"a||1", "b||2", "c||3", "d||4", "e||5"}), 0, 2, "||");
-    ClearColumn(table, 0);
+    FillWithUrls(table, Lines({"a||1", "b||2", "c||3", "d||4", "e||5"}));
+    ClearTable(table);
     EXPECT_EQ(table.RowCount(), 0);
     table.SetRowCount(2);
     ExpectRows(table, {{"", ""}, {"", ""}});

@@ -8,7 +8,7 @@ QString CopiedRowsText(const PingTable& table, const std::vector<int>& rows)
     for (int row : rows) {
         text += table.GetCell(PingTable::ColumnUrl, row);
         text += QLatin1Char('\t');
-        text += table.GetCell(PingTable::ColumnPing, row);
+        text += table.GetCell(PingTable::ColumnStatus, row);
         text += QLatin1Char('\n');
     }
     return text;

@@ -3,7 +3,8 @@
 #include "base/ElapsedTimeText.h"
 #include "http/UrlChecker.h"
 #include "lists/PingListExpansion.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableExport.h"
+#include "lists/PingTableFill.h"
 #include "lists/PosixFile.h"
 #include "lists/ServicesFolder.h"
 #include "lists/TextListFile.h"
@@ -89,9 +90,6 @@ QString ChooseFileRemembering(QWidget* parent, FileDialogOptions options, Window
     if (!path.isEmpty()) WindowSettings().SetFolder(place, QFileInfo(path).absolutePath());
     return path;
 }
-
-// A URL list line may carry a status after this separator, as the table's own text form does.
-const QString UrlListSeparator = QStringLiteral("||");
 
 // A save dialog's default extension: added when the chosen name has none.
 QString WithDefaultExtension(const QString& path)
@@ -186,14 +184,14 @@ void MainWindow::RestorePlaces()
     const QByteArray geometry = settings.Geometry();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
     const int statusWidth = settings.StatusColumnWidth();
-    if (statusWidth > 0) ui_.pingTableView->horizontalHeader()->resizeSection(PingTable::ColumnPing, statusWidth);
+    if (statusWidth > 0) ui_.pingTableView->horizontalHeader()->resizeSection(PingTable::ColumnStatus, statusWidth);
 }
 
 void MainWindow::StorePlaces()
 {
     WindowSettings settings;
     settings.SetGeometry(saveGeometry());
-    settings.SetStatusColumnWidth(ui_.pingTableView->horizontalHeader()->sectionSize(PingTable::ColumnPing));
+    settings.SetStatusColumnWidth(ui_.pingTableView->horizontalHeader()->sectionSize(PingTable::ColumnStatus));
 }
 
 void MainWindow::SetTextEditor(ListEditorWindow* editor) { textEditor_ = editor; }
@@ -306,13 +304,9 @@ void MainWindow::ReloadPingTable()
     // The old rows go first, also when the build then fails and leaves the table empty.
     statusTally_.Reset(0);
     ui_.runSummaryView->Show(statusTally_);
-    if (tableIsUrlList_) {
-        // Each URL is a row of its own, as if one website had one service.
-        FillColumnsFromLines(Table, urlListLines_, PingTable::ColumnUrl, Table.ColumnCount(), UrlListSeparator);
-        rowSourceCounts_ = {Table.RowCount(), Table.RowCount() > 0 ? 1 : 0};
-    } else {
-        rowSourceCounts_ = RebuildPingTableShowingProgress(Table, WebsitesList, ServicesList, *ui_.bottomStatusBar);
-    }
+    lists_.Rebuild(Table, [this](PingTable& table, const QStringList& websites, const QStringList& templates) {
+        return RebuildPingTableShowingProgress(table, websites, templates, *ui_.bottomStatusBar);
+    });
     statusTally_.Reset(Table.RowCount());
     ui_.runSummaryView->Show(statusTally_);
     RefreshCounters();
@@ -320,14 +314,15 @@ void MainWindow::ReloadPingTable()
 
 void MainWindow::RefreshCounters()
 {
-    ui_.websitesServicesValueLabel->setText(WebsitesNumberText(rowSourceCounts_.Websites, rowSourceCounts_.Templates));
+    const RowSourceCounts counts = lists_.Counts();
+    ui_.websitesServicesValueLabel->setText(WebsitesNumberText(counts.Websites, counts.Templates));
     ui_.totalUrlsValueLabel->setText(TotalUrlText(Table.RowCount()));
     ui_.timeValueLabel->setText(QStringView(ZeroTimeText).toString());
 }
 
 void MainWindow::ReloadServicesList(const QString& nameToSelect)
 {
-    ServicesList.clear();
+    lists_.ClearServices();
     QStringList names;
     ListFilesByMask(ServicesFolderPath, QStringLiteral("*.txt"), names);
     // Emptying the selector deselects (a change with nothing selected, so nothing to load); the new
@@ -361,15 +356,14 @@ void MainWindow::LoadSelectedServices()
     if (ui_.servicesCombo->currentIndex() < 0) return;
     const QString name = ui_.servicesCombo->currentText();
     try {
-        LoadTextList(ServicesFolderPath + name, ServicesList);
+        lists_.LoadServices(ServicesFolderPath + name);
     } catch (const LarkspireError&) {
         // The selector shows the file that failed: no rows of the file before it may stay and be pinged.
-        ServicesList.clear();
         ReloadPingTable();
         throw;
     }
     ReloadPingTable();
-    if (rowSourceCounts_.Templates > 0 && !HoldsPlaceholder(ServicesList))
+    if (lists_.Counts().Templates > 0 && !HoldsPlaceholder(lists_.Services()))
         ui_.bottomStatusBar->showMessage(SameUrlWarning(name));
     else
         ui_.bottomStatusBar->clearMessage();
@@ -433,36 +427,26 @@ void MainWindow::OpenIntoWebsitesField(WindowSettings::Place place, bool urlList
         const QString path = ChooseListToOpen(place);
         if (path.isEmpty()) return;
         ui_.websitesPathEdit->setText(path);
-        tableIsUrlList_ = urlList;
-        (urlList ? WebsitesList : urlListLines_).clear();
-        LoadWebsitesField();
+        if (urlList)
+            lists_.LoadUrlList(path);
+        else
+            lists_.LoadWebsites(path);
         ReloadPingTable();
     });
 }
 
-void MainWindow::LoadWebsitesField()
-{
-    LoadTextList(ui_.websitesPathEdit->text(), tableIsUrlList_ ? urlListLines_ : WebsitesList);
-}
+void MainWindow::LoadWebsitesField() { lists_.ReloadWebsitesOrUrls(ui_.websitesPathEdit->text()); }
 
 void MainWindow::onClearWebsitesClicked()
 {
     ui_.ClearWebsitesPath();
-    WebsitesList.clear();
-    tableIsUrlList_ = false;
-    urlListLines_.clear();
+    lists_.ClearWebsites();
     ReloadPingTable();
 }
 
 void MainWindow::onExportClicked() { PopupMenuUnderControl(*this, *ui_.exportButton, *ui_.exportMenu); }
 
-void MainWindow::onExportFailedTriggered()
-{
-    RunCommand(this, [this] {
-        const QString path = ChooseExportPath();
-        if (!path.isEmpty()) ExportFailedUrls(Table, path);
-    });
-}
+void MainWindow::onExportFailedTriggered() { ExportRows(ExportSelection::Failed); }
 
 QString MainWindow::ChooseExportPath()
 {
@@ -471,17 +455,17 @@ QString MainWindow::ChooseExportPath()
     return path.isEmpty() ? path : WithDefaultExtension(path);
 }
 
-void MainWindow::onExportCompletedTriggered() { ExportSelection(PingTable::ColumnPing, QStringLiteral("Completed")); }
+void MainWindow::onExportCompletedTriggered() { ExportRows(ExportSelection::Completed); }
 
-void MainWindow::onExportNotCompletedTriggered() { ExportSelection(PingTable::ColumnPing, QString()); }
+void MainWindow::onExportNotCompletedTriggered() { ExportRows(ExportSelection::NotCompleted); }
 
-void MainWindow::onExportAllTriggered() { ExportSelection(0, QString()); }
+void MainWindow::onExportAllTriggered() { ExportRows(ExportSelection::All); }
 
-void MainWindow::ExportSelection(int filterColumn, const QString& filterText)
+void MainWindow::ExportRows(ExportSelection selection)
 {
     RunCommand(this, [&] {
         const QString path = ChooseExportPath();
-        if (!path.isEmpty()) ExportColumn(Table, path, PingTable::ColumnUrl, filterColumn, filterText);
+        if (!path.isEmpty()) ExportUrls(Table, path, selection);
     });
 }
 

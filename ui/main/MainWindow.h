@@ -2,8 +2,9 @@
 
 #include "base/AppInfo.h"
 #include "base/StatusTally.h"
-#include "lists/PingListExpansion.h"
+#include "lists/PingListSession.h"
 #include "lists/PingTable.h"
+#include "lists/PingTableExport.h"
 #include "ui/main/MainWindowUi.h"
 #include "ui/main/RunViewWindow.h"
 #include "ui/main/WindowSettings.h"
@@ -48,8 +49,8 @@ public:
     // True: the running state (Start and every list, services, export and websites control disabled,
     // Abort enabled). False: the idle state. Sliders, grid, menus and labels are never touched.
     void SetRunningState(bool running) override;
-    // Rebuilds the table from WebsitesList and ServicesList, so that it holds exactly their rows (none when
-    // either gives none), and refreshes the counters.
+    // Rebuilds the table from the lists (Lists), so that it holds exactly their rows (none when they give none),
+    // and refreshes the counters.
     void ReloadPingTable();
     // "<websites>/<services>" that give rows, the row count and "00:00:00" into the three counters.
     void RefreshCounters();
@@ -63,8 +64,9 @@ public:
     // The table rows selected in pingTableView, in the view's order.
     std::vector<int> SelectedTableRows() const;
 
-    QStringList WebsitesList;
-    QStringList ServicesList;
+    // The websites, services or URL list the table is built from.
+    const PingListSession& Lists() const { return lists_; }
+
     QString ServicesFolderPath;  // the services folder, ending with "/"
     std::atomic<bool>& AbortFlag;
     std::atomic<int>& TimeoutSeconds;  // seconds; follows timeoutSetting
@@ -137,7 +139,7 @@ private:
     // Changes the selected services item as the program does, running the change handler when the
     // index really changes; a read failure propagates to the caller's command.
     void SelectServicesItem(int index);
-    void ExportSelection(int filterColumn, const QString& filterText);
+    void ExportRows(ExportSelection selection);
     // The save dialog of the exports; the chosen path with the default extension, or the empty text.
     QString ChooseExportPath();
     // The open dialog for the list kind `placeKey`, starting in the folder that kind was last opened from.
@@ -160,11 +162,8 @@ private:
     MainWindowUi ui_;
     RunFollower* runFollower_ = nullptr;
     RunPaceDialog* runPaceDialog_ = nullptr;  // opened by Settings; OK keeps its pace for the runs to come
-    // While the table is a URL list (Open URL list), its lines; the table is rebuilt from them, not the lists.
-    QStringList urlListLines_;
-    bool tableIsUrlList_ = false;
-    RowSourceCounts rowSourceCounts_;  // what the lists gave the table at its latest rebuild
-    StatusTally statusTally_;          // the table's rows by status, shown in runSummaryView
+    PingListSession lists_;
+    StatusTally statusTally_;  // the table's rows by status, shown in runSummaryView
     ListEditorWindow* textEditor_ = nullptr;
     AboutWindow* aboutWindow_ = nullptr;
 };

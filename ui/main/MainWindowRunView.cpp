@@ -1,9 +1,9 @@
 #include "ui/main/MainWindowRunView.h"
 
 #include "base/LarkspireError.h"
-#include "lists/PingTable.h"
-#include "lists/PingTableColumns.h"
 #include "base/StatusTally.h"
+#include "lists/PingTable.h"
+#include "lists/PingTableFill.h"
 #include "ui/main/RunViewWindow.h"
 #include "ui/widgets/Dialogs.h"
 
@@ -96,7 +96,7 @@ void MainWindowRunView::ClearStatusColumn()
 {
     summaryChanged_ = true;
     if (checkedRows_.empty()) {
-        ClearColumn(window_.Rows(), PingTable::ColumnPing);
+        ClearStatuses(window_.Rows());
         window_.Tally().Reset(window_.Rows().RowCount());
         return;
     }

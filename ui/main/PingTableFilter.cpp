@@ -96,7 +96,7 @@ bool PingTableFilter::lessThan(const QModelIndex& left, const QModelIndex& right
     const int column = left.column();
     const QString leftText = table_.GetCell(column, left.row());
     const QString rightText = table_.GetCell(column, right.row());
-    if (column == PingTable::ColumnPing) {
+    if (column == PingTable::ColumnStatus) {
         const int leftRank = OutcomeRank(table_.Status(left.row()).kind);
         const int rightRank = OutcomeRank(table_.Status(right.row()).kind);
         if (leftRank != rightRank) return leftRank < rightRank;

@@ -33,7 +33,7 @@ QVariant PingTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole) return table_.GetCell(index.column(), index.row());
-    if (role == Qt::ForegroundRole && index.column() == PingTable::ColumnPing) {
+    if (role == Qt::ForegroundRole && index.column() == PingTable::ColumnStatus) {
         // The text stays: the colour only helps the eye find outcomes in a long table.
         const QColor colour = StatusColour(table_.Status(index.row()).kind, QGuiApplication::palette());
         return colour.isValid() ? QVariant(colour) : QVariant();
@@ -51,7 +51,7 @@ QVariant PingTableModel::headerData(int section, Qt::Orientation orientation, in
     switch (section) {
     case PingTable::ColumnUrl:
         return QStringLiteral("Url");
-    case PingTable::ColumnPing:
+    case PingTable::ColumnStatus:
         return QStringLiteral("Ping status");
     default:
         return {};
@@ -66,7 +66,7 @@ void PingTableModel::FlushChanges()
     if (firstHeldRow_ < 0) return;
     const int first = std::exchange(firstHeldRow_, -1);
     const int last = std::exchange(lastHeldRow_, -1);
-    emit dataChanged(index(first, 0), index(last, PingTable::ColumnPing), kStatusRoles);
+    emit dataChanged(index(first, 0), index(last, PingTable::ColumnStatus), kStatusRoles);
 }
 
 void PingTableModel::TableAboutToReset()
@@ -86,7 +86,7 @@ void PingTableModel::CellChanged(int column, int row)
     }
     const QModelIndex cell = index(row, column);
     // A status cell carries its reason as the tooltip of the whole row.
-    if (column == PingTable::ColumnPing)
+    if (column == PingTable::ColumnStatus)
         emit dataChanged(index(row, 0), cell, kStatusRoles);
     else
         emit dataChanged(cell, cell, {Qt::DisplayRole});

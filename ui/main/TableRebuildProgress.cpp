@@ -2,7 +2,7 @@
 
 #include "lists/PingListExpansion.h"
 #include "lists/PingTable.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableFill.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -35,7 +35,7 @@ RowSourceCounts RebuildPingTableShowingProgress(PingTable& table, const QStringL
     const PingListSize size = MeasurePingList(sources.Websites, sources.Templates);
     CheckPingListFits(size, UsableMemoryBytes());
     // The old rows go before the new ones are built, so the two never take memory at the same time.
-    ClearColumn(table, PingTable::ColumnUrl);
+    ClearTable(table);
 
     PingTable built;
     RowSourceCounts counts;

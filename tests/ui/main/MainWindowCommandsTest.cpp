@@ -77,7 +77,7 @@ protected:
 TEST_F(MainWindowCommands, StartLoadsTheFirstServicesFile)
 {
     EXPECT_EQ(Services().currentText(), QStringLiteral("a.txt"));
-    EXPECT_EQ(window_->ServicesList.size(), 2);
+    EXPECT_EQ(window_->Lists().Services().size(), 2);
     EXPECT_EQ(Counters(), QStringLiteral("0/2 0 00:00:00"));
     EXPECT_TRUE(dialogs_.ShownBoxes().isEmpty());
 }
@@ -87,7 +87,7 @@ TEST_F(MainWindowCommands, LoadFillsTheTableInWebsitesMajorOrderAndTheCounters)
     Child<QLabel>(*window_, "timeValueLabel")->setText(QStringLiteral("00:01:02"));
     LoadWebsites();
     EXPECT_EQ(Field().text(), websites_);
-    EXPECT_EQ(window_->WebsitesList,
+    EXPECT_EQ(window_->Lists().Websites(),
               (QStringList{QStringLiteral("a.example"), QStringLiteral("https://www.b.example/")}));
     EXPECT_EQ(Rows(window_->Table), expandedRows_);
     EXPECT_EQ(Child<QTableView>(*window_, "pingTableView")->model()->rowCount(), 4);
@@ -104,7 +104,7 @@ TEST_F(MainWindowCommands, LoadCancelledChangesNothing)
     dialogs_.AnswerOpenFile(QString());
     Click("loadWebsitesButton");
     EXPECT_EQ(Field().text(), websites_);
-    EXPECT_EQ(window_->WebsitesList.size(), 2);
+    EXPECT_EQ(window_->Lists().Websites().size(), 2);
     EXPECT_EQ(window_->Table.GetCell(1, 0), QStringLiteral("Completed"));
     EXPECT_EQ(window_->Table.RowCount(), 4);
     EXPECT_TRUE(dialogs_.Texts(Kind::Error).isEmpty());
@@ -121,7 +121,7 @@ TEST_F(MainWindowCommands, FailingLoadShowsTheErrorAndKeepsListAndTable)
         dialogs_.AnswerOpenFile(path);
         Click("loadWebsitesButton");
         EXPECT_EQ(Field().text(), path);
-        EXPECT_EQ(window_->WebsitesList.size(), 2);
+        EXPECT_EQ(window_->Lists().Websites().size(), 2);
         EXPECT_EQ(Rows(window_->Table), expandedRows_);
     }
     const QStringList errors = dialogs_.Texts(Kind::Error);
@@ -140,8 +140,8 @@ TEST_F(MainWindowCommands, ClearOnTheWebsitesRowEmptiesTableAndListButKeepsServi
     Click("clearWebsitesButton");
     EXPECT_EQ(Field().text(), QStringLiteral("Insert your websites"));
     EXPECT_EQ(window_->Table.RowCount(), 0);
-    EXPECT_TRUE(window_->WebsitesList.isEmpty());
-    EXPECT_EQ(window_->ServicesList.size(), 2);
+    EXPECT_TRUE(window_->Lists().Websites().isEmpty());
+    EXPECT_EQ(window_->Lists().Services().size(), 2);
     EXPECT_EQ(Services().currentText(), QStringLiteral("a.txt"));
     EXPECT_EQ(Counters(), QStringLiteral("0/2 0 00:00:00"));
     EXPECT_EQ(Label("processedValueLabel"), QStringLiteral("4"));
@@ -164,7 +164,7 @@ TEST_F(MainWindowCommands, ServicesSelectionRebuildsAndClearReselectsTheFirstFil
     EXPECT_EQ(Rows(window_->Table),
               (QStringList{QStringLiteral("http://h.test/a.example|"), QStringLiteral("http://h.test/b.example|")}));
     Services().setCurrentIndex(2);  // as the user picks it
-    EXPECT_EQ(window_->ServicesList, QStringList{QStringLiteral("http://z.test/{website}")});
+    EXPECT_EQ(window_->Lists().Services(), QStringList{QStringLiteral("http://z.test/{website}")});
     EXPECT_EQ(Rows(window_->Table),
               (QStringList{QStringLiteral("http://z.test/a.example|"), QStringLiteral("http://z.test/b.example|")}));
     EXPECT_EQ(Counters(), QStringLiteral("2/1 2 00:00:00"));
@@ -195,7 +195,7 @@ TEST_F(MainWindowCommands, SelectingAFileThatCannotBeReadShowsTheErrorAndEmpties
     EXPECT_TRUE(dialogs_.Texts(Kind::Error)[0].startsWith(QStringLiteral("Cannot open file \"") + ServicesFolder() +
                                                           QStringLiteral("b.txt\". ")));
     EXPECT_EQ(Services().currentText(), QStringLiteral("b.txt"));
-    EXPECT_TRUE(window_->ServicesList.isEmpty());
+    EXPECT_TRUE(window_->Lists().Services().isEmpty());
     EXPECT_EQ(window_->Table.RowCount(), 0);
     EXPECT_EQ(Counters(), QStringLiteral("2/0 0 00:00:00"));
 }
@@ -206,7 +206,7 @@ TEST_F(MainWindowCommands, UnreadableFirstServicesFileAtStartIsReportedAndTheWin
     window_ = MakeWindow();
     EXPECT_EQ(dialogs_.Texts(Kind::Error), QStringList{NoMapping(unreadable)});
     EXPECT_EQ(Services().currentText(), QStringLiteral("0.txt"));
-    EXPECT_TRUE(window_->ServicesList.isEmpty());
+    EXPECT_TRUE(window_->Lists().Services().isEmpty());
     EXPECT_EQ(window_->windowTitle(), QString::fromStdString(window_->ProgramInfo->mainWindowCaption));
 }
 
@@ -216,7 +216,7 @@ TEST_F(MainWindowCommands, NoServicesFolderGivesAnEmptySelectorAndIsNotCreated)
     window_ = MakeWindow();
     EXPECT_EQ(Services().count(), 0);
     EXPECT_EQ(Services().currentIndex(), -1);
-    EXPECT_TRUE(window_->ServicesList.isEmpty());
+    EXPECT_TRUE(window_->Lists().Services().isEmpty());
     EXPECT_EQ(Label("websitesServicesValueLabel"), QStringLiteral("0/0"));
     EXPECT_FALSE(QDir(ServicesFolder()).exists());
     EXPECT_TRUE(dialogs_.ShownBoxes().isEmpty());
@@ -232,7 +232,7 @@ TEST_F(MainWindowCommands, LoadServicesCopiesIntoAMissingFolderAndRescans)
     EXPECT_EQ(dialogs_.Texts(Kind::Information), QStringList{QStringLiteral("File new.txt loaded")});
     EXPECT_EQ(ReadBytes(ServicesFolder() + QStringLiteral("new.txt")), QByteArray("http://n.test/{website}\r\n"));
     EXPECT_EQ(Services().currentText(), QStringLiteral("new.txt"));
-    EXPECT_EQ(window_->ServicesList, QStringList{QStringLiteral("http://n.test/{website}")});
+    EXPECT_EQ(window_->Lists().Services(), QStringList{QStringLiteral("http://n.test/{website}")});
     EXPECT_EQ(Label("websitesServicesValueLabel"), QStringLiteral("0/1"));
 
     // The same name again, or a file of the folder itself: refused, the existing file untouched.
@@ -268,7 +268,7 @@ TEST_F(MainWindowCommands, RemoveServicesAsksAndDeletesOnlyOnYes)
     EXPECT_FALSE(QFile::exists(ServicesFolder() + QStringLiteral("a.txt")));
     EXPECT_EQ(dialogs_.Texts(Kind::Information), QStringList{QStringLiteral("a.txt deleted")});
     EXPECT_EQ(Services().count(), 0);
-    EXPECT_TRUE(window_->ServicesList.isEmpty());
+    EXPECT_TRUE(window_->Lists().Services().isEmpty());
     EXPECT_EQ(Label("websitesServicesValueLabel"), QStringLiteral("2/0"));
     EXPECT_EQ(window_->Table.RowCount(), 0) << "no services file, no rows";
 
@@ -292,7 +292,7 @@ TEST_F(MainWindowCommands, RemoveServicesOfAReadOnlyFileShowsItsErrorAndRescans)
     EXPECT_EQ(dialogs_.Texts(Kind::Error),
               QStringList{QStringLiteral("Cannot delete file \"%1\". %2.").arg(path, SystemErrorText(EACCES))});
     EXPECT_EQ(Services().currentText(), QStringLiteral("a.txt"));
-    EXPECT_EQ(window_->ServicesList.size(), 2);
+    EXPECT_EQ(window_->Lists().Services().size(), 2);
 }
 
 struct ExportCase {
@@ -341,7 +341,7 @@ TEST_F(MainWindowCommands, ExportOfAUrlOutsideWindows1252IsUtf8ThatReadsBackTheS
     // Loaded back as a websites file, the exported URLs are the table's.
     dialogs_.AnswerOpenFile(Folder() + QStringLiteral("all.txt"));
     Click("loadWebsitesButton");
-    EXPECT_EQ(window_->WebsitesList.at(1), cjk);
+    EXPECT_EQ(window_->Lists().Websites().at(1), cjk);
     EXPECT_TRUE(dialogs_.Texts(Kind::Error).isEmpty());
 }
 
@@ -427,7 +427,7 @@ TEST_F(MainWindowEditing, SavedWebsitesAreReloadedAndExpanded)
     dialogs_.AnswerYesNoCancel(Answer::Yes);
     CloseEditorWhenShown([this] { editor_.textEdit->setPlainText(QStringLiteral("c.example")); });
     Click("editWebsitesButton");
-    EXPECT_EQ(window_->WebsitesList, QStringList{QStringLiteral("c.example")});
+    EXPECT_EQ(window_->Lists().Websites(), QStringList{QStringLiteral("c.example")});
     EXPECT_EQ(Rows(window_->Table), (QStringList{QStringLiteral("http://x.test/?url=c.example|"),
                                                  QStringLiteral("http://y.test/c.example/info|")}));
     EXPECT_EQ(Counters(), QStringLiteral("1/2 2 00:00:00"));
@@ -440,7 +440,7 @@ TEST_F(MainWindowEditing, SavedServicesAreReloadedAndExpanded)
     CloseEditorWhenShown([this] { editor_.textEdit->setPlainText(QStringLiteral("https://s.test/{website}")); });
     Click("editServicesButton");
     EXPECT_EQ(shownFile_, ServicesFolder() + QStringLiteral("a.txt"));
-    EXPECT_EQ(window_->ServicesList, QStringList{QStringLiteral("https://s.test/{website}")});
+    EXPECT_EQ(window_->Lists().Services(), QStringList{QStringLiteral("https://s.test/{website}")});
     EXPECT_EQ(Rows(window_->Table),
               (QStringList{QStringLiteral("https://s.test/a.example|"), QStringLiteral("https://s.test/b.example|")}));
 }
@@ -453,7 +453,7 @@ TEST_F(MainWindowEditing, AWebsitesFileThatCannotBeReadEndsTheCommandWithTheErro
     Click("editWebsitesButton");
     EXPECT_EQ(dialogs_.Texts(Kind::Error), QStringList{NoMapping(illFormed)});
     EXPECT_FALSE(editor_.isVisible());
-    EXPECT_EQ(window_->WebsitesList.size(), 2);
+    EXPECT_EQ(window_->Lists().Websites().size(), 2);
 }
 
 TEST_F(MainWindowCommands, AboutShowsTheOneAboutWindowModelessly)

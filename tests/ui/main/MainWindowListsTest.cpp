@@ -97,7 +97,7 @@ TEST_F(MainWindowLists, ServicesCountOnlyTheTemplatesThatGiveRows)
     SelectNewServicesFile(QStringLiteral("b.txt"), "# my services\r\n\r\n  http://z.test/{website}  \r\n");
     EXPECT_EQ(Urls(window_->Table), (QStringList{"http://z.test/first.example", "http://z.test/second.example"}));
     EXPECT_EQ(Counters(), QStringLiteral("2/1 2"));
-    EXPECT_EQ(window_->ServicesList.size(), 3) << "the file's lines stay as they are";
+    EXPECT_EQ(window_->Lists().Services().size(), 3) << "the file's lines stay as they are";
 }
 
 TEST_F(MainWindowLists, ServicesFileWithoutThePlaceholderLoadsWithAWarning)

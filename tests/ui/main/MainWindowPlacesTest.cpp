@@ -37,7 +37,7 @@ TEST_F(MainWindowPlaces, ASecondWindowRestoresWhatTheFirstLeft)
         QCoreApplication::processEvents();
         leftSize = window->size();
         ASSERT_NE(leftSize, firstSize);
-        Child<QTableView>(*window, "pingTableView")->horizontalHeader()->resizeSection(PingTable::ColumnPing, 222);
+        Child<QTableView>(*window, "pingTableView")->horizontalHeader()->resizeSection(PingTable::ColumnStatus, 222);
         Child<SliderWithBox>(*window, "timeoutSetting")->SetValue(20);
         dialogs.AnswerOpenFile(websites);
         window->onLoadWebsitesClicked();
@@ -51,7 +51,8 @@ TEST_F(MainWindowPlaces, ASecondWindowRestoresWhatTheFirstLeft)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(window->size(), leftSize);
-    EXPECT_EQ(Child<QTableView>(*window, "pingTableView")->horizontalHeader()->sectionSize(PingTable::ColumnPing), 222);
+    EXPECT_EQ(Child<QTableView>(*window, "pingTableView")->horizontalHeader()->sectionSize(PingTable::ColumnStatus),
+              222);
     EXPECT_EQ(Child<QLineEdit>(*window, "websitesPathEdit")->text(), QStringLiteral("Insert your websites"));
     EXPECT_EQ(Child<SliderWithBox>(*window, "timeoutSetting")->Text(), QStringLiteral("3"));
     EXPECT_EQ(Child<SliderWithBox>(*window, "threadsSetting")->Text(), QStringLiteral("4"));

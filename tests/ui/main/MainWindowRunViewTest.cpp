@@ -63,7 +63,7 @@ TEST_F(MainWindowRunViewTest, AQueuedBatchIsShownWithOneModelChangeAndOneScroll)
     QCoreApplication::processEvents();
 
     for (int row = 0; row < kRows; ++row)
-        ASSERT_EQ(window_->Table.GetCell(PingTable::ColumnPing, row), QStringLiteral("Completed")) << row;
+        ASSERT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, row), QStringLiteral("Completed")) << row;
     ASSERT_EQ(modelChanges.count(), 1);
     EXPECT_EQ(modelChanges[0][0].value<QModelIndex>().row(), 0);
     EXPECT_EQ(modelChanges[0][1].value<QModelIndex>().row(), kRows - 1);

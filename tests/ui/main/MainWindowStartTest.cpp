@@ -65,8 +65,8 @@ TEST_F(MainWindowStart, TitleFieldsAndLabelsShowTheirFirstTexts)
     for (const char* name : {"websitesPathEdit", "servicesCombo", "pingTableView", "bottomStatusBar"})
         EXPECT_TRUE(Child<QWidget>(*window, name)->toolTip().isEmpty()) << name;
     EXPECT_EQ(Child<QComboBox>(*window, "servicesCombo")->count(), 0);
-    EXPECT_TRUE(window->WebsitesList.isEmpty());
-    EXPECT_TRUE(window->ServicesList.isEmpty());
+    EXPECT_TRUE(window->Lists().Websites().isEmpty());
+    EXPECT_TRUE(window->Lists().Services().isEmpty());
     EXPECT_FALSE(window->AbortFlag);
 
     const struct {

@@ -142,7 +142,7 @@ TEST_P(MainWindowTableRun, SortAndFilterChangeOnlyWhatIsShown)
     for (int row = 0; row < 12; ++row) {
         const QString url = window_->Table.GetCell(PingTable::ColumnUrl, row);
         EXPECT_TRUE(url.endsWith(QStringLiteral("#%1").arg(row))) << "the table keeps its order";
-        EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnPing, row),
+        EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, row),
                   url.contains(QStringLiteral("/404")) ? QStringLiteral("Error 404") : QStringLiteral("Completed"))
             << url.toStdString();
     }
@@ -155,9 +155,9 @@ TEST_P(MainWindowTableRun, SortAndFilterChangeOnlyWhatIsShown)
             expected.push_back(row);
     }
     const auto key = [&](int row) {
-        return param.sortColumn == PingTable::ColumnPing
+        return param.sortColumn == PingTable::ColumnStatus
                    ? (row % 3 == 0 ? QStringLiteral("1") : QStringLiteral("0"))  // completed before errors
-                         + window_->Table.GetCell(PingTable::ColumnPing, row)
+                         + window_->Table.GetCell(PingTable::ColumnStatus, row)
                    : window_->Table.GetCell(PingTable::ColumnUrl, row);
     };
     // Equal cells come in table order, ascending; descending reverses the whole order.
@@ -180,10 +180,10 @@ TEST_P(MainWindowTableRun, SortAndFilterChangeOnlyWhatIsShown)
 INSTANTIATE_TEST_SUITE_P(
     Views, MainWindowTableRun,
     testing::Values(ShownCase{"failed_in_table_order", -1, Qt::AscendingOrder, 2, ""},
-                    ShownCase{"all_by_status_descending_url_filter", PingTable::ColumnPing, Qt::DescendingOrder, 0,
+                    ShownCase{"all_by_status_descending_url_filter", PingTable::ColumnStatus, Qt::DescendingOrder, 0,
                               "#1"},
                     ShownCase{"completed_by_url_ascending", PingTable::ColumnUrl, Qt::AscendingOrder, 1, ""},
-                    ShownCase{"by_status_ascending", PingTable::ColumnPing, Qt::AscendingOrder, 0, ""}),
+                    ShownCase{"by_status_ascending", PingTable::ColumnStatus, Qt::AscendingOrder, 0, ""}),
     [](const testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
 
 // "Not checked" shows the rows without a status; a header's third click brings back the table's order.
@@ -257,18 +257,54 @@ TEST_F(MainWindowTable, UrlListFailedExportAndCheckingAgain)
     Child<QAction>(*window_, "checkFailedAgainAction")->trigger();
     ASSERT_TRUE(WaitForEndMessage(1));
     EXPECT_EQ(Targets(server), (std::multiset<std::string>{"/404", "/delay/2"}));
-    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnPing, 0), QStringLiteral("Completed"));
-    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnPing, 1), QStringLiteral("Error 404"));
-    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnPing, 2), QStringLiteral("Completed"));
-    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnPing, 3), QString());
+    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, 0), QStringLiteral("Completed"));
+    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, 1), QStringLiteral("Error 404"));
+    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, 2), QStringLiteral("Completed"));
+    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, 3), QString());
 
     SelectShownRows({3});
     Child<QAction>(*window_, "checkAgainAction")->trigger();
     ASSERT_TRUE(WaitForEndMessage(2));
     EXPECT_EQ(Targets(server), (std::multiset<std::string>{"/404", "/delay/2", "/410"}));
-    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnPing, 3), QStringLiteral("Error 410"));
-    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnPing, 2), QStringLiteral("Completed"));
+    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, 3), QStringLiteral("Error 410"));
+    EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, 2), QStringLiteral("Completed"));
     EXPECT_EQ(Child<QLabel>(*window_, "totalUrlsValueLabel")->text(), QStringLiteral("4"));
+}
+
+// A URL list opened after a run is a fresh table: none of its rows takes a status from the row in its place
+// before, so Export completed writes nothing of it.
+TEST_F(MainWindowTable, AUrlListOpenedAfterARunHasNoRowChecked)
+{
+    test::LoopbackServer server{test::AnswerByPath{}};
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+    OpenUrlList({base + "/200#1", base + "/200#2", base + "/200#3"});
+    Child<QAction>(*window_, "startAction")->trigger();
+    ASSERT_TRUE(WaitForEndMessage(1));
+    for (int row = 0; row < 3; ++row)
+        ASSERT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, row), QStringLiteral("Completed")) << row;
+
+    const QStringList unchecked = {QStringLiteral("http://a.test/"), QStringLiteral("http://b.test/"),
+                                   QStringLiteral("http://c.test/")};
+    OpenUrlList(unchecked);
+    ASSERT_EQ(window_->Table.RowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnUrl, row), unchecked[row]);
+        EXPECT_EQ(window_->Table.GetCell(PingTable::ColumnStatus, row), QString()) << row;
+        EXPECT_EQ(window_->Table.Reason(row), QString()) << row;
+    }
+    EXPECT_EQ(Child<QLabel>(*window_, "runCountsLabel")->text(),
+              QStringLiteral(u"Completed 0 · Error 0 · Timeout 0 · Aborted 0 · Not checked 3"));
+
+    const QString completed = Folder() + QStringLiteral("completed.txt");
+    WriteFile(QStringLiteral("completed.txt"), "old content that must go away\r\n");
+    dialogs_.AnswerSaveFile(completed);
+    Child<QAction>(*window_, "exportCompletedAction")->trigger();
+    EXPECT_EQ(ReadBytes(completed), QByteArray());
+    const QString notCompleted = Folder() + QStringLiteral("not-completed.txt");
+    dialogs_.AnswerSaveFile(notCompleted);
+    Child<QAction>(*window_, "exportNotCompletedAction")->trigger();
+    EXPECT_EQ(ReadBytes(notCompleted), (unchecked.join("\r\n") + "\r\n").toUtf8());
+    EXPECT_TRUE(dialogs_.Texts(Kind::Error).isEmpty());
 }
 
 // Checking again changes the table a run works on, so it is offered only while idle.

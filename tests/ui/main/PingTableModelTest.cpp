@@ -1,4 +1,4 @@
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableFill.h"
 #include "ui/main/PingTableModel.h"
 
 #include <QHeaderView>
@@ -37,7 +37,7 @@ TEST(PingTableModel, HeldChangesAreToldOnceForTheRowsTheySpan)
 
     model.HoldChanges();
     table.SetCell(1, 5, QStringLiteral("Completed"));
-    ClearColumn(table, PingTable::ColumnPing);
+    ClearStatuses(table);
     model.FlushChanges();
     EXPECT_EQ(cells.count(), 2);
 }
@@ -49,7 +49,7 @@ TEST(PingTableModel, ShowsTheTableAndFollowsItsChanges)
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
 
-    FillColumnsFromLines(table, {QStringLiteral("a||b"), QStringLiteral("c")}, 0, 2, QStringLiteral("||"));
+    FillWithUrls(table, {QStringLiteral("a||b"), QStringLiteral("c")});
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.columnCount(), 2);
@@ -71,7 +71,7 @@ TEST(PingTableModel, ShowsTheTableAndFollowsItsChanges)
         EXPECT_EQ(model.data(model.index(1, column), Qt::ToolTipRole).toString(), QStringLiteral("connection refused"));
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::ToolTipRole).isValid());
 
-    ClearColumn(table, 0);
+    ClearTable(table);
     EXPECT_EQ(resets.count(), 2);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Url"));
@@ -99,7 +99,7 @@ protected:
         QStringList lines;
         for (int row = 0; row < RowCount; ++row)
             lines << QStringLiteral("http://row%1.test/%2").arg(row).arg(QString(40, QLatin1Char('p')));
-        FillColumnsFromLines(table_, lines, 0, 2, QStringLiteral("||"));
+        FillWithUrls(table_, lines);
         view_.setModel(&model_);
         view_.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         view_.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -87,13 +87,13 @@ TEST(PingTableModelColours, TheStatusColumnTakesItsOutcomesColour)
     table.SetOutcome(1, {StatusKind::UnderWay});
 
     const QPalette palette = QGuiApplication::palette();
-    EXPECT_EQ(model.data(model.index(0, PingTable::ColumnPing), Qt::ForegroundRole).value<QColor>(),
+    EXPECT_EQ(model.data(model.index(0, PingTable::ColumnStatus), Qt::ForegroundRole).value<QColor>(),
               StatusColour(StatusKind::HttpError, palette));
-    EXPECT_EQ(model.data(model.index(1, PingTable::ColumnPing), Qt::ForegroundRole).value<QColor>(),
+    EXPECT_EQ(model.data(model.index(1, PingTable::ColumnStatus), Qt::ForegroundRole).value<QColor>(),
               StatusColour(StatusKind::UnderWay, palette));
-    EXPECT_FALSE(model.data(model.index(2, PingTable::ColumnPing), Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(model.data(model.index(2, PingTable::ColumnStatus), Qt::ForegroundRole).isValid());
     EXPECT_FALSE(model.data(model.index(0, PingTable::ColumnUrl), Qt::ForegroundRole).isValid());
-    EXPECT_EQ(model.data(model.index(0, PingTable::ColumnPing)).toString(), QStringLiteral("Error 404"));
+    EXPECT_EQ(model.data(model.index(0, PingTable::ColumnStatus)).toString(), QStringLiteral("Error 404"));
     ASSERT_EQ(cells.count(), 2);
     EXPECT_TRUE(cells[0][2].value<QList<int>>().contains(Qt::ForegroundRole));
 }

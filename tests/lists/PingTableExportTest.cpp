@@ -2,7 +2,7 @@
 
 #include "lists/FileErrors.h"
 #include "lists/PingTable.h"
-#include "lists/PingTableColumns.h"
+#include "lists/PingTableExport.h"
 #include "lists/TextListFile.h"
 
 #include <QDir>
@@ -37,23 +37,23 @@ QString Named(const QString& path, const QString& words) { return QStringLiteral
 QString ExportError(const PingTable& table, const QString& path)
 {
     try {
-        ExportColumn(table, path, 0, 0, {});
+        ExportUrls(table, path, ExportSelection::All);
     } catch (const FileError& error) {
         return error.Message();
     }
     return QStringLiteral("<no error>");
 }
 
-class ExportColumnTest : public test::TempFolderTest {};
+class ExportUrlsTest : public test::TempFolderTest {};
 
-TEST_F(ExportColumnTest, WritesEachCellWithCrLfAndNoBom)
+TEST_F(ExportUrlsTest, WritesEachCellWithCrLfAndNoBom)
 {
     const PingTable table = TableOf({{"x", "Completed"}, {"", ""}, {"y", "Error 404"}});
-    ExportColumn(table, PathOf("all.txt"), 0, 0, {});
+    ExportUrls(table, PathOf("all.txt"), ExportSelection::All);
     EXPECT_EQ(ReadBytes(PathOf("all.txt")), QByteArray("x\r\n\r\ny\r\n"));
 }
 
-TEST_F(ExportColumnTest, FiltersOnTheExactStatusText)
+TEST_F(ExportUrlsTest, FiltersOnTheExactStatusText)
 {
     const PingTable table = TableOf({{"a", "Completed"},
                                      {"b", "completed"},
@@ -62,14 +62,14 @@ TEST_F(ExportColumnTest, FiltersOnTheExactStatusText)
                                      {"e", "Completed "},
                                      {"f", "Completed"},
                                      {"g", "Pinging page..."}});
-    ExportColumn(table, PathOf("completed.txt"), 0, 1, "Completed");
+    ExportUrls(table, PathOf("completed.txt"), ExportSelection::Completed);
     EXPECT_EQ(ReadBytes(PathOf("completed.txt")), QByteArray("a\r\nf\r\n"));
-    ExportColumn(table, PathOf("open.txt"), 0, 1, "");
+    ExportUrls(table, PathOf("open.txt"), ExportSelection::NotCompleted);
     EXPECT_EQ(ReadBytes(PathOf("open.txt")), QByteArray("c\r\n"));
 }
 
 // The failed rows: HTTP errors, time-outs and aborted checks; not rows unchecked, under way or completed.
-TEST_F(ExportColumnTest, FailedUrlsAreTheErrorsTimeoutsAndAbortedChecksInTableOrder)
+TEST_F(ExportUrlsTest, FailedUrlsAreTheErrorsTimeoutsAndAbortedChecksInTableOrder)
 {
     const PingTable table = TableOf({{"a", "Completed"},
                                      {"b", "Error 404"},
@@ -78,25 +78,25 @@ TEST_F(ExportColumnTest, FailedUrlsAreTheErrorsTimeoutsAndAbortedChecksInTableOr
                                      {"e", "Pinging page..."},
                                      {"f", "Aborted"},
                                      {"g", "Error 503"}});
-    ExportFailedUrls(table, PathOf("failed.txt"));
+    ExportUrls(table, PathOf("failed.txt"), ExportSelection::Failed);
     EXPECT_EQ(ReadBytes(PathOf("failed.txt")), QByteArray("b\r\nd\r\nf\r\ng\r\n"));
 }
 
-TEST_F(ExportColumnTest, LinesThatFitWindows1252AreWrittenInIt)
+TEST_F(ExportUrlsTest, LinesThatFitWindows1252AreWrittenInIt)
 {
     const PingTable table =
         TableOf({{QString::fromUtf8("http://x.test/?u=caf\u00e9\u20ac"), ""}, {"", ""}, {"b?", ""}});
-    ExportColumn(table, PathOf("ansi.txt"), 0, 0, {});
+    ExportUrls(table, PathOf("ansi.txt"), ExportSelection::All);
     EXPECT_EQ(ReadBytes(PathOf("ansi.txt")), QByteArray("http://x.test/?u=caf\xE9\x80\r\n\r\nb?\r\n"));
 }
 
 // One line outside Windows-1252 makes the whole file UTF-8, marked so that it reads back the same.
-TEST_F(ExportColumnTest, ALineOutsideWindows1252MakesTheExportUtf8WithAMark)
+TEST_F(ExportUrlsTest, ALineOutsideWindows1252MakesTheExportUtf8WithAMark)
 {
     const QString cafe = QString::fromUtf8("caf\u00e9");
     const QString beyond = QString::fromUtf8("\u0100 \u4e2d \U0001F600");
     const PingTable table = TableOf({{cafe, "Completed"}, {beyond, "Completed"}});
-    ExportColumn(table, PathOf("utf8.txt"), 0, 0, {});
+    ExportUrls(table, PathOf("utf8.txt"), ExportSelection::All);
     EXPECT_EQ(ReadBytes(PathOf("utf8.txt")).toHex(' '),
               QByteArray("\xEF\xBB\xBF"
                          "caf\xC3\xA9\r\n\xC4\x80 \xE4\xB8\xAD \xF0\x9F\x98\x80\r\n")
@@ -106,18 +106,18 @@ TEST_F(ExportColumnTest, ALineOutsideWindows1252MakesTheExportUtf8WithAMark)
     EXPECT_EQ(readBack, QStringList({cafe, beyond}));
 }
 
-TEST_F(ExportColumnTest, EmptyResultReplacesAnExistingFile)
+TEST_F(ExportUrlsTest, EmptyResultReplacesAnExistingFile)
 {
     WriteBytes(PathOf("old.txt"), "old content\r\n");
-    ExportColumn(PingTable(), PathOf("old.txt"), 0, 0, {});
+    ExportUrls(PingTable(), PathOf("old.txt"), ExportSelection::All);
     EXPECT_EQ(ReadBytes(PathOf("old.txt")), QByteArray());
 
     WriteBytes(PathOf("none.txt"), "old content\r\n");
-    ExportColumn(TableOf({{"a", "Timeout"}}), PathOf("none.txt"), 0, 1, "Completed");
+    ExportUrls(TableOf({{"a", "Timeout"}}), PathOf("none.txt"), ExportSelection::Completed);
     EXPECT_EQ(ReadBytes(PathOf("none.txt")), QByteArray());
 }
 
-TEST_F(ExportColumnTest, LargeExportComesOutWholeThroughTheBuffer)
+TEST_F(ExportUrlsTest, LargeExportComesOutWholeThroughTheBuffer)
 {
     PingTable table;
     table.SetRowCount(20000);
@@ -127,11 +127,11 @@ TEST_F(ExportColumnTest, LargeExportComesOutWholeThroughTheBuffer)
         table.SetCell(0, row, url);
         expected += url.toLatin1() + "\r\n";
     }
-    ExportColumn(table, PathOf("large.txt"), 0, 0, {});
+    ExportUrls(table, PathOf("large.txt"), ExportSelection::All);
     EXPECT_EQ(ReadBytes(PathOf("large.txt")), expected);
 }
 
-TEST_F(ExportColumnTest, PathOf260CharactersIsRefusedBeforeAnyFileIsTouched)
+TEST_F(ExportUrlsTest, PathOf260CharactersIsRefusedBeforeAnyFileIsTouched)
 {
     const QString shortPath = PathOf("f");
     const QString path = shortPath + QString(260 - shortPath.size(), u'x');
@@ -140,11 +140,11 @@ TEST_F(ExportColumnTest, PathOf260CharactersIsRefusedBeforeAnyFileIsTouched)
     EXPECT_TRUE(QDir(Folder()).isEmpty());
 
     const QString longest = path.chopped(1);
-    ExportColumn(TableOf({{"a", ""}}), longest, 0, 0, {});
+    ExportUrls(TableOf({{"a", ""}}), longest, ExportSelection::All);
     EXPECT_EQ(ReadBytes(longest), QByteArray("a\r\n"));
 }
 
-TEST_F(ExportColumnTest, MissingFolderOrFileInPlaceOfAFolderIsAnInvalidName)
+TEST_F(ExportUrlsTest, MissingFolderOrFileInPlaceOfAFolderIsAnInvalidName)
 {
     const QString missing = PathOf("missing/out.txt");
     EXPECT_EQ(ExportError(TableOf({{"a", ""}}), missing), "Invalid file name - " + missing);
@@ -156,7 +156,7 @@ TEST_F(ExportColumnTest, MissingFolderOrFileInPlaceOfAFolderIsAnInvalidName)
     EXPECT_EQ(ReadBytes(PathOf("plain")), QByteArray("keep"));
 }
 
-TEST_F(ExportColumnTest, ReadOnlyFileOrFolderInItsPlaceIsAccessDenied)
+TEST_F(ExportUrlsTest, ReadOnlyFileOrFolderInItsPlaceIsAccessDenied)
 {
     WriteBytes(PathOf("locked.txt"), "keep\r\n");
     MakeReadOnly(PathOf("locked.txt"));
@@ -169,7 +169,7 @@ TEST_F(ExportColumnTest, ReadOnlyFileOrFolderInItsPlaceIsAccessDenied)
               Named(PathOf("folder.txt"), "File access denied"));
 }
 
-TEST_F(ExportColumnTest, FullDiskIsIoError112)
+TEST_F(ExportUrlsTest, FullDiskIsIoError112)
 {
     if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
     PingTable table;
@@ -180,8 +180,7 @@ TEST_F(ExportColumnTest, FullDiskIsIoError112)
 
 struct FailingExportCase {
     const char* name;
-    int filterColumn;
-    const char* filterText;
+    ExportSelection selection;
 };
 
 void PrintTo(const FailingExportCase& exportCase, std::ostream* stream) { *stream << exportCase.name; }
@@ -203,7 +202,7 @@ TEST_P(ExportThatFails, KeepsTheOldFileAndLeavesNothingBeside)
     {
         const test::FileSizeLimit limit(4096);
         try {
-            ExportColumn(table, PathOf("out.txt"), 0, GetParam().filterColumn, GetParam().filterText);
+            ExportUrls(table, PathOf("out.txt"), GetParam().selection);
         } catch (const FileError& error) {
             message = error.Message();
         }
@@ -214,18 +213,18 @@ TEST_P(ExportThatFails, KeepsTheOldFileAndLeavesNothingBeside)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExport, ExportThatFails,
-                         testing::Values(FailingExportCase{"All", 0, ""},
-                                         FailingExportCase{"Completed", 1, "Completed"},
-                                         FailingExportCase{"NotCompleted", 1, ""}),
+                         testing::Values(FailingExportCase{"All", ExportSelection::All},
+                                         FailingExportCase{"Completed", ExportSelection::Completed},
+                                         FailingExportCase{"NotCompleted", ExportSelection::NotCompleted}),
                          [](const testing::TestParamInfo<FailingExportCase>& info) { return info.param.name; });
 
 // The export replaces what a symbolic link points at and keeps the link and the file's permission bits.
-TEST_F(ExportColumnTest, ReplacesTheTargetOfASymbolicLinkKeepingItsPermissionBits)
+TEST_F(ExportUrlsTest, ReplacesTheTargetOfASymbolicLinkKeepingItsPermissionBits)
 {
     WriteBytes(PathOf("target.txt"), "old\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(PathOf("target.txt")).constData(), 0640), 0);
     ASSERT_TRUE(QFile::link(PathOf("target.txt"), PathOf("link.txt")));
-    ExportColumn(TableOf({{"a", ""}}), PathOf("link.txt"), 0, 0, {});
+    ExportUrls(TableOf({{"a", ""}}), PathOf("link.txt"), ExportSelection::All);
     EXPECT_TRUE(QFileInfo(PathOf("link.txt")).isSymLink());
     EXPECT_EQ(ReadBytes(PathOf("target.txt")), QByteArray("a\r\n"));
     EXPECT_EQ(test::StatusOf(PathOf("target.txt")).st_mode & 07777, 0640u);
@@ -233,13 +232,13 @@ TEST_F(ExportColumnTest, ReplacesTheTargetOfASymbolicLinkKeepingItsPermissionBit
 
 // An export over a file with a second name writes the file itself, so both names see it; and when that write
 // fails the old content is written back.
-TEST_F(ExportColumnTest, ExportOverAHardLinkedFileKeepsTheLinkAndOnFailureTheOldContent)
+TEST_F(ExportUrlsTest, ExportOverAHardLinkedFileKeepsTheLinkAndOnFailureTheOldContent)
 {
     WriteBytes(PathOf("list.txt"), "old\r\n");
     ASSERT_EQ(::link(QFile::encodeName(PathOf("list.txt")).constData(),
                      QFile::encodeName(PathOf("other-name.txt")).constData()),
               0);
-    ExportColumn(TableOf({{"a", ""}}), PathOf("list.txt"), 0, 0, {});
+    ExportUrls(TableOf({{"a", ""}}), PathOf("list.txt"), ExportSelection::All);
     EXPECT_EQ(ReadBytes(PathOf("other-name.txt")), QByteArray("a\r\n"));
     EXPECT_EQ(test::StatusOf(PathOf("list.txt")).st_nlink, 2u);
 
