@@ -7,27 +7,27 @@
 #include "lists/PingTableFill.h"
 #include "lists/PosixFile.h"
 #include "lists/ServicesFolder.h"
-#include "lists/TextListFile.h"
 #include "run/DetachedThread.h"
 #include "run/RunLimits.h"
 #include "run/RunThread.h"
 #include "ui/about/AboutWindow.h"
 #include "ui/editor/ListEditorWindow.h"
-#include "ui/main/CopiedRows.h"
 #include "ui/main/MainWindowRunView.h"
 #include "ui/main/PingTableFilter.h"
 #include "ui/main/PingTableModel.h"
 #include "ui/main/RunFollower.h"
 #include "ui/main/RunPaceDialog.h"
 #include "ui/main/RunSummaryView.h"
+#include "ui/main/ServicesRow.h"
 #include "ui/main/TableRebuildProgress.h"
+#include "ui/main/TableSelection.h"
+#include "ui/main/WindowCommand.h"
 #include "ui/widgets/DesktopLinks.h"
 #include "ui/widgets/SliderWithBox.h"
 #include "ui/widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -35,12 +35,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableView>
 
 #include <algorithm>
-#include <new>
 
 namespace larkspire {
 namespace {
@@ -53,43 +51,6 @@ constexpr int TimeoutSliderMost = 30;
 
 const QString NoFileSelected = QStringLiteral("No file selected");
 const QString AbortingMessage = QStringLiteral("Aborting\u2026");
-
-const QString OutOfMemoryMessage =
-    QStringLiteral("There is not enough memory for this command; it was stopped and the program goes on");
-
-QString DeleteQuestion(const QString& name)
-{
-    return name.isEmpty() ? QStringLiteral("Delete file?") : QStringLiteral("Delete file %1?").arg(name);
-}
-
-QString SameUrlWarning(const QString& servicesName)
-{
-    return QStringLiteral("No line of %1 holds {website}: every website gets the same URL.").arg(servicesName);
-}
-
-// Ends the command at the failing step and shows the error; steps already done stay done. Running out of
-// memory is one more such error: the window and its results stay.
-template <typename Command>
-void RunCommand(QWidget* window, Command&& command)
-{
-    try {
-        command();
-    } catch (const LarkspireError& error) {
-        Dialogs::ShowError(window, QString::fromUtf8(error.what()));
-    } catch (const std::bad_alloc&) {
-        Dialogs::ShowError(window, OutOfMemoryMessage);
-    }
-}
-
-// Opens a file dialog in the folder it was last left in and remembers the folder of the file chosen.
-template <typename Dialog>
-QString ChooseFileRemembering(QWidget* parent, FileDialogOptions options, WindowSettings::Place place, Dialog dialog)
-{
-    options.directory = WindowSettings().Folder(place);
-    const QString path = dialog(parent, options);
-    if (!path.isEmpty()) WindowSettings().SetFolder(place, QFileInfo(path).absolutePath());
-    return path;
-}
 
 // A save dialog's default extension: added when the chosen name has none.
 QString WithDefaultExtension(const QString& path)
@@ -116,6 +77,7 @@ MainWindow::MainWindow(unsigned processorCount, std::unique_ptr<AppInfo> program
     setWindowTitle(QString::fromStdString(ProgramInfo->mainWindowCaption));
     ui_.Build(*this, *tableFilter_);
     runFollower_ = new RunFollower(*ui_.pingTableView, *tableFilter_);
+    selection_ = std::make_unique<TableSelection>(*ui_.pingTableView, *tableFilter_, Table);
     runPaceDialog_ = new RunPaceDialog(this);
     ui_.verifyTlsAction->setChecked(WindowSettings().VerifyTls());
     resize(MinClientSizeOnScreen(*this, {MinClientWidth, MinClientHeight}));
@@ -123,7 +85,9 @@ MainWindow::MainWindow(unsigned processorCount, std::unique_ptr<AppInfo> program
     // After the sliders are connected: their first value becomes the time-out the runs read.
     SetSettingRanges(processorCount);
 
-    ServicesFolderPath = PathFromNative(QByteArray::fromStdString(ProgramInfo->servicesFolder));
+    services_ = std::make_unique<ServicesRow>(*this, *ui_.servicesCombo, *ui_.bottomStatusBar, lists_,
+                                              [this] { ReloadPingTable(); });
+    services_->SetFolder(PathFromNative(QByteArray::fromStdString(ProgramInfo->servicesFolder)));
     // A services file that cannot be read is reported, and the window still comes up whole.
     RunCommand(this, [this] { ReloadServicesList(QString()); });
     CenterInAvailableArea(*this);
@@ -268,10 +232,6 @@ void MainWindow::SetRunningState(bool running)
 
 void MainWindow::FollowRow(int row) { runFollower_->FollowRow(row); }
 
-PingTable& MainWindow::Rows() { return Table; }
-
-StatusTally& MainWindow::Tally() { return statusTally_; }
-
 void MainWindow::HoldTableChanges() { tableModel_->HoldChanges(); }
 
 void MainWindow::FlushTableChanges() { tableModel_->FlushChanges(); }
@@ -282,21 +242,7 @@ void MainWindow::ShowElapsed(const QString& text) { ui_.timeValueLabel->setText(
 
 void MainWindow::ShowSummary() { ui_.runSummaryView->Show(statusTally_); }
 
-QWidget& MainWindow::Widget() { return *this; }
-
-std::vector<int> MainWindow::SelectedTableRows() const
-{
-    return PingTableFilter::TableRows(*tableFilter_, ui_.pingTableView->selectionModel()->selection());
-}
-
-int MainWindow::SelectedTableRow() const
-{
-    const QItemSelectionModel& selection = *ui_.pingTableView->selectionModel();
-    const QModelIndex current = ui_.pingTableView->currentIndex();
-    if (current.isValid() && selection.isRowSelected(current.row())) return tableFilter_->mapToSource(current).row();
-    const std::vector<int> rows = SelectedTableRows();
-    return rows.empty() ? -1 : rows.front();
-}
+std::vector<int> MainWindow::SelectedTableRows() const { return selection_->Rows(); }
 
 void MainWindow::ReloadPingTable()
 {
@@ -320,64 +266,23 @@ void MainWindow::RefreshCounters()
     ui_.timeValueLabel->setText(QStringView(ZeroTimeText).toString());
 }
 
+const QString& MainWindow::ServicesFolderPath() const { return services_->Folder(); }
+
 void MainWindow::ReloadServicesList(const QString& nameToSelect)
 {
-    lists_.ClearServices();
-    QStringList names;
-    ListFilesByMask(ServicesFolderPath, QStringLiteral("*.txt"), names);
-    // Emptying the selector deselects (a change with nothing selected, so nothing to load); the new
-    // items come in unselected, and selecting the first one below is the change that loads it.
-    SelectServicesItem(-1);
-    {
-        const QSignalBlocker unselectedItems(ui_.servicesCombo);
-        ui_.servicesCombo->clear();
-        ui_.servicesCombo->addItems(names);
-        ui_.servicesCombo->setCurrentIndex(-1);
-    }
-    if (ui_.servicesCombo->count() > 0)
-        SelectServicesItem(std::max(0, ui_.servicesCombo->findText(nameToSelect)));
-    else
-        ReloadPingTable();  // no services file, no rows
+    services_->Reload(nameToSelect);
     RefreshCounters();
-}
-
-void MainWindow::SelectServicesItem(int index)
-{
-    if (ui_.servicesCombo->currentIndex() == index) return;
-    {
-        const QSignalBlocker programmaticChange(ui_.servicesCombo);
-        ui_.servicesCombo->setCurrentIndex(index);
-    }
-    LoadSelectedServices();
-}
-
-void MainWindow::LoadSelectedServices()
-{
-    if (ui_.servicesCombo->currentIndex() < 0) return;
-    const QString name = ui_.servicesCombo->currentText();
-    try {
-        lists_.LoadServices(ServicesFolderPath + name);
-    } catch (const LarkspireError&) {
-        // The selector shows the file that failed: no rows of the file before it may stay and be pinged.
-        ReloadPingTable();
-        throw;
-    }
-    ReloadPingTable();
-    if (lists_.Counts().Templates > 0 && !HoldsPlaceholder(lists_.Services()))
-        ui_.bottomStatusBar->showMessage(SameUrlWarning(name));
-    else
-        ui_.bottomStatusBar->clearMessage();
 }
 
 void MainWindow::onServicesSelectionChanged()
 {
-    RunCommand(this, [this] { LoadSelectedServices(); });
+    RunCommand(this, [this] { services_->LoadSelected(); });
 }
 
 void MainWindow::onClearServicesClicked()
 {
     RunCommand(this, [this] {
-        if (ui_.servicesCombo->count() > 0) SelectServicesItem(0);
+        services_->SelectFirst();
         RefreshCounters();
     });
 }
@@ -388,28 +293,13 @@ void MainWindow::onLoadServicesFileTriggered()
 {
     RunCommand(this, [this] {
         const QString path = ChooseListToOpen(WindowSettings::Place::Services);
-        if (path.isEmpty()) return;
-        const QString name = AddServicesFile(path, ServicesFolderPath);
-        Dialogs::ShowMessage(this, ServicesFileLoadedMessage(name));
-        ReloadServicesList(name);
+        if (!path.isEmpty()) services_->AddFile(path);
     });
 }
 
 void MainWindow::onRemoveServicesFileTriggered()
 {
-    RunCommand(this, [this] {
-        const bool selected = ui_.servicesCombo->currentIndex() >= 0;
-        const QString name = ui_.servicesCombo->currentText();
-        if (!Dialogs::Confirm(this, DeleteQuestion(selected ? name : QString()))) return;
-        // With no services file there is nothing to delete. A file that cannot be deleted is reported, and
-        // the rescan follows either way.
-        if (selected)
-            RunCommand(this, [&] {
-                RemoveServicesFile(ServicesFolderPath + name);
-                Dialogs::ShowMessage(this, ServicesFileDeletedMessage(name));
-            });
-        ReloadServicesList(QString());
-    });
+    RunCommand(this, [this] { services_->RemoveSelected(); });
 }
 
 QString MainWindow::ChooseListToOpen(WindowSettings::Place place)
@@ -471,7 +361,7 @@ void MainWindow::ExportRows(ExportSelection selection)
 
 void MainWindow::onPingTableDoubleClicked()
 {
-    const QString url = Table.GetCell(PingTable::ColumnUrl, SelectedTableRow());
+    const QString url = Table.GetCell(PingTable::ColumnUrl, selection_->Row());
     if (!IsWebAddress(url)) {
         Dialogs::ShowMessage(this, NotAWebAddressMessage(url));
         return;
@@ -508,12 +398,13 @@ void MainWindow::onEditServicesClicked()
 {
     RunCommand(this, [this] {
         // An empty services folder leaves nothing to edit.
-        if (ui_.servicesCombo->currentIndex() < 0) {
+        const QString path = services_->SelectedPath();
+        if (path.isEmpty()) {
             Dialogs::ShowMessage(this, NoFileSelected);
             return;
         }
-        EditFile(ServicesFolderPath + ui_.servicesCombo->currentText());
-        LoadSelectedServices();
+        EditFile(path);
+        services_->LoadSelected();
     });
 }
 
@@ -550,17 +441,9 @@ void MainWindow::onCheckFailedAgainTriggered()
     if (!rows.empty()) StartChecking(std::move(rows));
 }
 
-void MainWindow::onCopyUrlTriggered()
-{
-    const int row = SelectedTableRow();
-    if (row >= 0) QGuiApplication::clipboard()->setText(Table.GetCell(PingTable::ColumnUrl, row));
-}
+void MainWindow::onCopyUrlTriggered() { selection_->CopyUrl(); }
 
-void MainWindow::onCopyRowsTriggered()
-{
-    const std::vector<int> rows = SelectedTableRows();
-    if (!rows.empty()) QGuiApplication::clipboard()->setText(CopiedRowsText(Table, rows));
-}
+void MainWindow::onCopyRowsTriggered() { selection_->CopyRows(); }
 
 void MainWindow::onTableContextMenu(const QPoint& position)
 {
@@ -577,18 +460,14 @@ void MainWindow::onTableFilterChanged()
 
 void MainWindow::StartChecking(std::vector<int> rows)
 {
-    try {
+    RunCommand(this, [&] {
         RunOptions options;
         options.checker = ui_.verifyTlsAction->isChecked() ? CheckUrlStatusVerifyingTls : CheckUrlStatus;
         options.pace = WindowSettings().Pace();
         options.workerCount = ui_.threadsSetting->Value();
         runWindow_->CheckRows(std::move(rows));
         StartRun(runWindow_, options);
-    } catch (const LarkspireError& error) {
-        Dialogs::ShowError(this, QString::fromStdString(error.what()));
-    } catch (const std::bad_alloc&) {
-        Dialogs::ShowError(this, OutOfMemoryMessage);
-    }
+    });
 }
 
 void MainWindow::onAbortClicked()

@@ -26,6 +26,8 @@ class RunFollower;
 class AboutWindow;
 class ListEditorWindow;
 class RunPaceDialog;
+class ServicesRow;
+class TableSelection;
 
 // The program's working window: the websites and services rows, the two settings, Start and Abort,
 // the ping table with its counters, and the menus. It owns every list, setting and the table for the
@@ -67,7 +69,8 @@ public:
     // The websites, services or URL list the table is built from.
     const PingListSession& Lists() const { return lists_; }
 
-    QString ServicesFolderPath;  // the services folder, ending with "/"
+    // The services folder, ending with "/".
+    const QString& ServicesFolderPath() const;
     std::atomic<bool>& AbortFlag;
     std::atomic<int>& TimeoutSeconds;  // seconds; follows timeoutSetting
     std::unique_ptr<AppInfo> ProgramInfo;
@@ -118,14 +121,14 @@ protected:
 
 private:
     // What the run's view reaches of the window.
-    PingTable& Rows() override;
-    StatusTally& Tally() override;
+    PingTable& Rows() override { return Table; }
+    StatusTally& Tally() override { return statusTally_; }
     void HoldTableChanges() override;
     void FlushTableChanges() override;
     void ShowProcessed(const QString& text) override;
     void ShowElapsed(const QString& text) override;
     void ShowSummary() override;
-    QWidget& Widget() override;
+    QWidget& Widget() override { return *this; }
 
     // Each action to its command, and the controls that are no command to theirs.
     void ConnectCommands();
@@ -133,12 +136,6 @@ private:
     // The thread slider in steps of the processor count, the time-out slider in seconds.
     void SetSettingRanges(unsigned processorCount);
 
-    // The services selection's change, without the error box: throws when the file cannot be read, the
-    // table then emptied. Warns in the status bar when no template holds "{website}".
-    void LoadSelectedServices();
-    // Changes the selected services item as the program does, running the change handler when the
-    // index really changes; a read failure propagates to the caller's command.
-    void SelectServicesItem(int index);
     void ExportRows(ExportSelection selection);
     // The save dialog of the exports; the chosen path with the default extension, or the empty text.
     QString ChooseExportPath();
@@ -150,8 +147,6 @@ private:
     void LoadWebsitesField();
     // Starts a run over `rows` of the table, or over every row when there are none.
     void StartChecking(std::vector<int> rows);
-    // The table row of the view's current row when it is selected, else of the first selected row; -1 without.
-    int SelectedTableRow() const;
     // Window geometry and column widths, as left at the previous start, and kept for the next.
     void RestorePlaces();
     void StorePlaces();
@@ -163,6 +158,8 @@ private:
     RunFollower* runFollower_ = nullptr;
     RunPaceDialog* runPaceDialog_ = nullptr;  // opened by Settings; OK keeps its pace for the runs to come
     PingListSession lists_;
+    std::unique_ptr<ServicesRow> services_;
+    std::unique_ptr<TableSelection> selection_;
     StatusTally statusTally_;  // the table's rows by status, shown in runSummaryView
     ListEditorWindow* textEditor_ = nullptr;
     AboutWindow* aboutWindow_ = nullptr;

@@ -60,7 +60,7 @@ TEST_F(MainWindowStart, TitleFieldsAndLabelsShowTheirFirstTexts)
 {
     const auto window = MakeWindow();
     EXPECT_EQ(window->windowTitle(), QString::fromStdString(window->ProgramInfo->mainWindowCaption));
-    EXPECT_EQ(window->ServicesFolderPath, ServicesFolder());
+    EXPECT_EQ(window->ServicesFolderPath(), ServicesFolder());
     EXPECT_EQ(Child<QLineEdit>(*window, "websitesPathEdit")->text(), QStringLiteral("Insert your websites"));
     for (const char* name : {"websitesPathEdit", "servicesCombo", "pingTableView", "bottomStatusBar"})
         EXPECT_TRUE(Child<QWidget>(*window, name)->toolTip().isEmpty()) << name;
